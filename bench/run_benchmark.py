@@ -2,7 +2,8 @@
 
 Usage: python3 bench/run_benchmark.py [BUILD-DIR] [--runs N]   (5 runs by default)
 Needs GNU time (/usr/bin/time) for peak resident memory, and valgrind for
-the instruction count, which it skips without.
+the instruction counts (start-up on the example, and per request), which it
+skips without.
 """
 import argparse
 import filecmp
@@ -105,21 +106,33 @@ def bench_workload(name, workload, programs, runs, work):
     print(f"  ratio: {medians['naive baseline'] / medians['replaygen']:.1f}x")
 
 
+def instructions(program, workload, work):
+    """The instructions that one run of `program` on `workload` executes, as
+    valgrind's callgrind counts them."""
+    counts = os.path.join(work, "callgrind.out")
+    with open(workload, "rb") as stdin:
+        subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={counts}", program],
+                       stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    with open(counts) as file:
+        return next(int(line.split()[1]) for line in file if line.startswith("summary:"))
+
+
+def startup_instructions(programs, work):
+    """A whole run on the bundled example, which start-up dominates."""
+    example = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples", "requests.txt")
+    print("instructions of a run on examples/requests.txt (valgrind --tool=callgrind):")
+    for who, program in programs.items():
+        if os.path.exists(program):
+            print(f"  {who:30} {instructions(program, example, work):,}")
+
+
 def instructions_per_request(replaygen, work):
-    if shutil.which("valgrind") is None:
-        print("instructions: skipped, valgrind is not installed (apt-get install valgrind)")
-        return
-    workload, counts = os.path.join(work, "counted.txt"), os.path.join(work, "callgrind.out")
+    workload = os.path.join(work, "counted.txt")
     print(f"instructions per request on the first {COUNTED_REQUESTS:,} requests of each workload"
           " (valgrind --tool=callgrind):")
     for name, _, generator, seed in WORKLOADS:
         write_workload(workload, COUNTED_REQUESTS, generator, seed)
-        with open(workload, "rb") as stdin:
-            subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={counts}", replaygen],
-                           stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-        with open(counts) as file:
-            total = next(int(line.split()[1]) for line in file if line.startswith("summary:"))
-        print(f"  {name:20} {total / COUNTED_REQUESTS:.0f}")
+        print(f"  {name:20} {instructions(replaygen, workload, work) / COUNTED_REQUESTS:.0f}")
 
 
 def single_long_request(replaygen, work):
@@ -147,7 +160,15 @@ def main():
         for name, count, generator, seed in WORKLOADS:
             write_workload(workload, count, generator, seed)
             bench_workload(f"{name} ({count:,} requests)", workload, programs, args.runs, work)
-        instructions_per_request(programs["replaygen"], work)
+        if shutil.which("valgrind") is None:
+            print("instructions: skipped, valgrind is not installed (apt-get install valgrind)")
+        else:
+            startup_instructions({
+                "replaygen": programs["replaygen"],
+                "replaygen, static": os.path.join(args.build_dir, "static", "replaygen"),
+                "an empty static program": os.path.join(args.build_dir, "bench", "empty_static"),
+            }, work)
+            instructions_per_request(programs["replaygen"], work)
         single_long_request(programs["replaygen"], work)
 
 

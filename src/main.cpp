@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 #include "output_buffer.hpp"
 #include "script_generator.hpp"
@@ -58,12 +58,14 @@ void write_to_stdout(std::string_view bytes) {
 void generate_script() {
   replaygen::output_buffer out(io_chunk, write_to_stdout);
   replaygen::script_generator script(out);
-  std::vector<char> input(io_chunk);
+  // Left uninitialised, as only what is read is used: zeroing it would cost a
+  // short run more than its work.
+  const std::unique_ptr<char[]> input(new char[io_chunk]);
   // One end of input is enough: at a terminal, reading on would wait for another.
   while (!std::feof(stdin)) {
-    const std::size_t got = std::fread(input.data(), 1, input.size(), stdin);
+    const std::size_t got = std::fread(input.get(), 1, io_chunk, stdin);
     if (std::ferror(stdin)) throw io_failure{"read error", errno};
-    script.feed(input.data(), input.data() + got);
+    script.feed(input.get(), input.get() + got);
   }
   script.finish();
   out.flush();

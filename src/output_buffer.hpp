@@ -7,10 +7,10 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 namespace replaygen {
 
@@ -22,7 +22,9 @@ class output_buffer {
   static constexpr std::size_t min_capacity = 512;
 
   output_buffer(std::size_t capacity, drain_function drain)
-      : data_(std::max(capacity, min_capacity)), drain_(std::move(drain)) {}
+      : storage_(new char[std::max(capacity, min_capacity)]),
+        data_(storage_.get(), std::max(capacity, min_capacity)),
+        drain_(std::move(drain)) {}
 
   void put(std::string_view text) {
     if (text.size() <= data_.size() - used_) {
@@ -58,7 +60,10 @@ class output_buffer {
  private:
   void put_in_pieces(std::string_view text);
 
-  std::vector<char> data_;
+  // Left uninitialised: zeroing 64 KiB would cost a short run more than all
+  // its work, and only what is written is ever read.
+  std::unique_ptr<char[]> storage_;
+  std::span<char> data_;
   std::size_t used_ = 0;
   drain_function drain_;
 };
