@@ -22,13 +22,13 @@ class output_buffer {
   static constexpr std::size_t min_capacity = 512;
 
   output_buffer(std::size_t capacity, drain_function drain)
-      : storage_(new char[std::max(capacity, min_capacity)]),
-        data_(storage_.get(), std::max(capacity, min_capacity)),
+      : capacity_(std::max(capacity, min_capacity)),
+        data_(new char[capacity_]),
         drain_(std::move(drain)) {}
 
   void put(std::string_view text) {
-    if (text.size() <= data_.size() - used_) {
-      std::memcpy(data_.data() + used_, text.data(), text.size());
+    if (text.size() <= capacity_ - used_) {
+      std::memcpy(data_.get() + used_, text.data(), text.size());
       used_ += text.size();
     } else {
       put_in_pieces(text);
@@ -39,11 +39,11 @@ class output_buffer {
   // write into directly; then take in what was written with `commit`.
   std::span<char> free_space(std::size_t size) {
     assert(size <= min_capacity);
-    if (data_.size() - used_ < size) flush();
-    return {data_.data() + used_, data_.size() - used_};
+    if (capacity_ - used_ < size) flush();
+    return {data_.get() + used_, capacity_ - used_};
   }
   void commit(std::size_t count) {
-    assert(count <= data_.size() - used_);
+    assert(count <= capacity_ - used_);
     used_ += count;
   }
   // Takes in what `write` writes into free space of at least `size` bytes:
@@ -60,10 +60,10 @@ class output_buffer {
  private:
   void put_in_pieces(std::string_view text);
 
+  std::size_t capacity_;
   // Left uninitialised: zeroing 64 KiB would cost a short run more than all
   // its work, and only what is written is ever read.
-  std::unique_ptr<char[]> storage_;
-  std::span<char> data_;
+  std::unique_ptr<char[]> data_;
   std::size_t used_ = 0;
   drain_function drain_;
 };
