@@ -3,6 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+// A time in whole tenths of a second, rounded as printf rounds it.
+static long long tenths_of(double seconds) {
+  char text[400];
+  std::snprintf(text, sizeof text, "%.1f", seconds);
+  char* point = std::strchr(text, '.');
+  point[0] = point[1];
+  point[1] = '\0';
+  return std::atoll(text);
+}
 
 int main() {
   std::printf("import subprocess\nimport time\nimport threading\n");
@@ -12,7 +24,7 @@ int main() {
       "stdin = subprocess.PIPE,stdout = ff,shell=True)\n");
   static char token[1 << 16];
   int count = 0;
-  double previous = 0.0;
+  long long previous = 0;
   while (std::scanf("%65535s", token) == 1) {
     double value = 0.0;
     bool seen_mark = false;
@@ -32,8 +44,11 @@ int main() {
         if (seen_mark) ++fraction_digits;
       }
     }
-    value /= std::pow(10.0, fraction_digits);
-    if (count > 0) std::printf("time.sleep(%.1f)\n", std::max(value - previous, 0.0));
+    const long long tenths = tenths_of(value / std::pow(10.0, fraction_digits));
+    if (count > 0) {
+      const long long wait = std::max(tenths - previous, 0LL);
+      std::printf("time.sleep(%lld.%lld)\n", wait / 10, wait % 10);
+    }
     std::printf("output1.stdin.write(b\"");
     for (const char* p = payload; *p != '\0'; ++p) {
       const auto c = static_cast<unsigned char>(*p);
@@ -46,7 +61,7 @@ int main() {
     }
     std::printf("\\n\")\n");
     std::printf("output1.stdin.flush()\n");
-    previous = value;
+    previous = tenths;
     ++count;
   }
   std::printf("output1.stdin.close()\nff.close()\n");

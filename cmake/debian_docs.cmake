@@ -4,8 +4,9 @@
 # manual page (the build compresses the changelog and the page).
 #   cmake -DSOURCE_DIR=... -DOUTPUT_DIR=... -DMAINTAINER=... -P debian_docs.cmake
 
-# Debian's form of a date, "Wed, 09 Dec 2026 12:00:00 +0000", for YYYY-MM-DD.
-function(debian_date iso result)
+# Debian's form of a date, "Wed, 09 Dec 2026 12:00:00 +0000", for YYYY-MM-DD,
+# at the hour given.
+function(debian_date iso hour result)
   string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" matched "${iso}")
   if(NOT matched)
     message(FATAL_ERROR "CHANGELOG.md: not a date: ${iso}")
@@ -27,19 +28,28 @@ function(debian_date iso result)
   set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
   list(GET weekdays ${weekday} weekday_name)
   list(GET months ${index} month_name)
-  set(${result} "${weekday_name}, ${day_text} ${month_name} ${CMAKE_MATCH_1} 12:00:00 +0000" PARENT_SCOPE)
+  set(${result} "${weekday_name}, ${day_text} ${month_name} ${CMAKE_MATCH_1} ${hour}:00:00 +0000" PARENT_SCOPE)
 endfunction()
 
 # Each "## VERSION (YYYY-MM-DD)" section becomes an entry; its "- " items
-# become "  * " items, their continuation lines indented to match.
+# become "  * " items, their continuation lines indented to match. Each entry
+# must be newer than the one below it: versions of one day are an hour apart
+# from noon, the newest latest.
 function(write_changelog)
   file(STRINGS ${SOURCE_DIR}/CHANGELOG.md lines)
+  file(STRINGS ${SOURCE_DIR}/CHANGELOG.md headings REGEX "^## ")
   set(text "")
   set(trailer "")
   foreach(line IN LISTS lines)
     if(line MATCHES "^## ([^ ]+) \\(([0-9-]+)\\)$")
       set(version ${CMAKE_MATCH_1})
-      debian_date(${CMAKE_MATCH_2} date)
+      set(day ${CMAKE_MATCH_2})
+      list(POP_FRONT headings)
+      set(older_that_day ${headings})
+      list(FILTER older_that_day INCLUDE REGEX "\\(${day}\\)$")
+      list(LENGTH older_that_day older_count)
+      math(EXPR hour "12 + ${older_count}")
+      debian_date(${day} ${hour} date)
       string(APPEND text "${trailer}replaygen (${version}) unstable; urgency=medium\n\n")
       set(trailer "\n -- ${MAINTAINER}  ${date}\n\n")
     elseif(line MATCHES "^- (.*)$")

@@ -38,7 +38,7 @@ set(CPACK_PACKAGE_DESCRIPTION
   "replaygen reads a list of timed requests, one word each such as [1.5]go, and
 writes a Python script that starts a Java program and feeds it each request at
 its time. Use it to replay a recorded or hand-written test load into a program
-under test; each wait is the difference of two times, rounded to a tenth.")
+under test; each request is sent at its time rounded to a tenth of a second.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb_staging.cmake)
 set(CPACK_REPLAYGEN_STRIP ${CMAKE_STRIP})

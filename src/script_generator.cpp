@@ -27,7 +27,7 @@ static_assert(request_head_room <= output_buffer::min_capacity);
 // `previous`, the time before, is none; then keeps `now` as the time before.
 // Returns the end of what it wrote.
 REPLAYGEN_HOT_INLINE char* write_request_head(std::optional<request_time>& previous,
-                                              const request_time& now, char* to) {
+                                              request_time now, char* to) {
   if (previous) to = write_wait_line(*previous, now, to);
   previous = now;
   return write_text(send_start, to);

@@ -5,20 +5,45 @@
 #include <cmath>
 
 #include "byte_scan.hpp"
+#include "hot_inline.hpp"
 
 namespace replaygen {
 
 namespace {
 
+// Ten times `seconds` (not negative), rounded to a whole number on its exact
+// value, a tie going to even; none where ten times it is 2^52 or more.
+std::optional<std::uint64_t> rounded_tenths(double seconds) {
+  // 10x is 8x + 2x, both exact (powers of two), and their sum's rounding error
+  // is exact too (Fast2Sum, as |8x| >= |2x|): tenths + error is exactly 10x.
+  // Needs every operation rounded on its own: no fused multiply-add.
+  const double eight = seconds * 8.0, two = seconds * 2.0;
+  const double tenths = eight + two;
+  const double error = two - (tenths - eight);
+  if (!(tenths < 0x1p52)) return std::nullopt;
+  const auto whole = static_cast<std::uint64_t>(tenths);
+  // The fraction less one half is exact below 2^52 and, unless zero, larger
+  // than the error (a multiple of tenths' ulp, which the error is below half
+  // of): the sum has the sign of 10x's distance above the half.
+  const double above_half = (tenths - static_cast<double>(whole) - 0.5) + error;
+  // Decided without branches, which would go either way at random.
+  const bool up = (above_half > 0.0) | ((above_half >= 0.0) & (whole % 2 == 1));
+  return whole + (up ? 1 : 0);
+}
+
 // The time of a digit string of at most exact_digit_count digits, whose
 // value is `value`, `fraction_digits` of them after the mark (fewer than 23):
 // the value is exact in a double, and so is the power of ten.
-request_time small_time(std::uint64_t value, std::uint64_t fraction_digits) {
+REPLAYGEN_HOT_INLINE request_time small_time(std::uint64_t value, std::uint64_t fraction_digits) {
+  const double seconds =
+      static_cast<double>(value) / exact_powers_of_ten[static_cast<std::size_t>(fraction_digits)];
+  // Written in tenths, the time is its own rounding: the double nearest to
+  // t / 10 (below 2^49, where a double's step is at most 2^-4) lies within
+  // 2^-5 of it, so that ten times it lies within 0.3125 of t.
   const std::uint64_t tenths = fraction_digits == 0 ? value * 10 : value;
-  const bool in_tenths = fraction_digits <= 1 && tenths < max_tenths;
-  return {
-      static_cast<double>(value) / exact_powers_of_ten[static_cast<std::size_t>(fraction_digits)],
-      in_tenths ? static_cast<std::int64_t>(tenths) : -1};
+  if (fraction_digits <= 1 && tenths <= static_cast<std::uint64_t>(max_tenths))
+    return request_time::in_tenths(static_cast<std::int64_t>(tenths));
+  return time_at(seconds);
 }
 
 // A digit past the ones that integers hold exactly, `small_value` being their
@@ -109,9 +134,15 @@ double timestamp(const token_scan& scan) {
   return exact_value(scan);
 }
 
+request_time time_at(double seconds) {
+  const std::optional<std::uint64_t> tenths = rounded_tenths(seconds);
+  return tenths ? request_time::in_tenths(static_cast<std::int64_t>(*tenths))
+                : request_time::beyond_tenths(seconds);
+}
+
 request_time time_of(const token_scan& scan) {
   if (scan.long_digits || scan.fraction_digits >= exact_powers_of_ten.size())
-    return {timestamp(scan), -1};
+    return time_at(timestamp(scan));
   return small_time(scan.small_value, scan.fraction_digits);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cfloat>
 #include <cstddef>
 #include <cstdint>
@@ -79,29 +80,47 @@ token_part_end scan_time_part(token_scan& scan, const char* begin, const char* e
 // The token's time in seconds, once its time part is scanned.
 double timestamp(const token_scan& scan);
 
-// Times, and the waits between them, are computed on doubles rounded step by
-// step, as written.
+// Times are computed on doubles rounded step by step, as written.
 static_assert(FLT_EVAL_METHOD == 0,
               "double arithmetic must not use extended precision: on 32-bit x86, build with "
               "-msse2 -mfpmath=sse");
 
-// Times below this many tenths of a second are kept in tenths too.
-inline constexpr std::int64_t max_tenths = 1'000'000'000'000;
-// Each time below max_tenths / 10 s lies within 2^-53 of its size from its
-// tenths, and so does the difference of two from theirs: three such errors
-// stay below 0.05 s, the least distance from a whole number of tenths to a
-// rounding boundary, so that the difference rounds to its tenths exactly.
-static_assert(3.0 * (max_tenths / 10.0) * 0x1p-53 < 0.05);
-static_assert(max_tenths < (std::int64_t{1} << 53), "tenths must convert to doubles exactly");
+// Times of up to this many tenths of a second are kept in tenths.
+inline constexpr std::int64_t max_tenths = std::int64_t{1} << 52;
 
-// A request's time: its timestamp, and the same time in whole tenths of a
-// second where the token writes it with at most one digit after the mark and
-// it is below max_tenths, else -1. The timestamp is then the double nearest
-// to the tenths, and waits between such times are found from the tenths.
-struct request_time {
-  double seconds;
-  std::int64_t tenths;
+// A request's time: its timestamp rounded to whole tenths of a second on its
+// exact binary value, a tie going to the even one. Each wait is the
+// difference of two rounded times, so that every request is sent at its own
+// time rounded, however many come before it. Held in one word, which the hot
+// loop keeps in a register: the tenths where they are at most max_tenths, and
+// beyond them the timestamp itself, its tenths found at need, with the top bit
+// set, which a timestamp's own bits (its sign) never have.
+class request_time {
+ public:
+  static request_time in_tenths(std::int64_t tenths) {
+    return request_time(static_cast<std::uint64_t>(tenths));
+  }
+  static request_time beyond_tenths(double seconds) {
+    return request_time(std::bit_cast<std::uint64_t>(seconds) | beyond_flag);
+  }
+  bool is_in_tenths() const { return (word_ & beyond_flag) == 0; }
+  // Both tested at once.
+  friend bool both_in_tenths(request_time a, request_time b) {
+    return ((a.word_ | b.word_) & beyond_flag) == 0;
+  }
+  // Where the time is in tenths.
+  std::int64_t tenths() const { return static_cast<std::int64_t>(word_); }
+  // Where it is beyond them.
+  double seconds() const { return std::bit_cast<double>(word_ & ~beyond_flag); }
+
+ private:
+  static constexpr std::uint64_t beyond_flag = std::uint64_t{1} << 63;
+  explicit request_time(std::uint64_t word) : word_(word) {}
+  std::uint64_t word_;
 };
+
+// The time of a timestamp in seconds (finite, not negative).
+request_time time_at(double seconds);
 
 // The time of the token whose time part is scanned into `scan`.
 request_time time_of(const token_scan& scan);

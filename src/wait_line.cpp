@@ -1,10 +1,36 @@
-// The wait lines: a wait rounded to tenths exactly, ties to even, and
-// written in fixed notation.
+// The wait lines: waits in tenths written in fixed notation, and the exact
+// difference of times too large for 64-bit tenths.
 #include "wait_line.hpp"
 
 #include <charconv>
 
 namespace replaygen {
+
+namespace {
+
+// The digits of a number of tenths of any time, right-aligned behind zeros:
+// the largest double's tenths have 310.
+using tenths_digits = std::array<char, max_wait_chars - 1>;
+
+tenths_digits digits_of(request_time time) {
+  std::array<char, max_wait_chars> text;
+  char* end = text.data() + text.size();
+  if (time.is_in_tenths()) {
+    end = std::to_chars(text.data(), end, time.tenths()).ptr;
+  } else {
+    // Rounded to a tenth on the exact binary value, a tie going to even, as
+    // the tenths of the other times are; then the point taken out.
+    end = std::to_chars(text.data(), end, time.seconds(), std::chars_format::fixed, 1).ptr;
+    end[-2] = end[-1];
+    --end;
+  }
+  tenths_digits digits;
+  std::fill(digits.begin(), digits.end(), '0');
+  std::copy_backward(text.data(), end, digits.end());
+  return digits;
+}
+
+}  // namespace
 
 char* write_tenths(std::uint64_t tenths, char* to) {
   // Leaves room for the point and the last digit.
@@ -14,26 +40,23 @@ char* write_tenths(std::uint64_t tenths, char* to) {
   return to;
 }
 
-std::optional<std::uint64_t> rounded_tenths(double seconds) {
-  // 10x is 8x + 2x, both exact (powers of two), and their sum's rounding error
-  // is exact too (Fast2Sum, as |8x| >= |2x|): tenths + error is exactly 10x.
-  // Needs every operation rounded on its own: no fused multiply-add.
-  const double eight = seconds * 8.0, two = seconds * 2.0;
-  const double tenths = eight + two;
-  const double error = two - (tenths - eight);
-  if (!(tenths < 0x1p52)) return std::nullopt;
-  const auto whole = static_cast<std::uint64_t>(tenths);
-  // The fraction less one half is exact below 2^52 and, unless zero, larger
-  // than the error (a multiple of tenths' ulp, which the error is below half
-  // of): the sum has the sign of 10x's distance above the half.
-  const double above_half = (tenths - static_cast<double>(whole) - 0.5) + error;
-  // Decided without branches, which would go either way at random.
-  const bool up = (above_half > 0.0) | ((above_half >= 0.0) & (whole % 2 == 1));
-  return whole + (up ? 1 : 0);
-}
-
-char* write_long_wait(double seconds, char* to) {
-  return std::to_chars(to, to + max_wait_chars, seconds, std::chars_format::fixed, 1).ptr;
+char* write_wide_wait(request_time previous, request_time now, char* to) {
+  tenths_digits later = digits_of(now);
+  const tenths_digits earlier = digits_of(previous);
+  // Digits of one width compare as their numbers do.
+  if (later <= earlier) return write_tenths(0, to);
+  bool borrow = false;
+  for (std::size_t i = later.size(); i-- > 0;) {
+    int digit = later[i] - earlier[i] - (borrow ? 1 : 0);
+    borrow = digit < 0;
+    later[i] = static_cast<char>('0' + (borrow ? digit + 10 : digit));
+  }
+  // No zeros in front, but the one before the point of a wait below a second.
+  const auto first = std::find_if(later.begin(), later.end() - 2, [](char c) { return c != '0'; });
+  to = std::copy(first, later.end() - 1, to);
+  *to++ = '.';
+  *to++ = later.back();
+  return to;
 }
 
 }  // namespace replaygen

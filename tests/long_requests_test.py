@@ -46,7 +46,7 @@ def main():
     check(read_exactly(process.stdout, len(head)) == head, "the script starts wrong")
     for _ in range(256):
         check(read_exactly(process.stdout, MiB) == X_MiB, "the long payload is altered")
-    rest = b'\\n")\noutput1.stdin.flush()\n' + b"time.sleep(1.5)\n" + send(b"b") + b"time.sleep(1.8)\n" + send(b"c") + EPILOGUE
+    rest = b'\\n")\noutput1.stdin.flush()\n' + b"time.sleep(1.5)\n" + send(b"b") + b"time.sleep(1.7)\n" + send(b"c") + EPILOGUE
     check(process.stdout.read() == rest, "the script ends wrong")
     writer.join()
     check(process.wait() == 0, "replaygen failed")

@@ -3,6 +3,8 @@ every request list gives a script that parses, sends each payload exactly and wa
 model's times exactly, and well-formed lists and all text bytes give the script expected."""
 import math
 import os
+from fractions import Fraction
+from itertools import accumulate
 import random
 import sys
 
@@ -52,8 +54,9 @@ def model_time(token):
 
 
 def model_waits(times):
-    """Differences of doubles, a negative one as 0.0, rounded on their exact value, ties to even."""
-    return [b"%.1f" % max(0.0, now - previous) for previous, now in zip(times, times[1:])]
+    """Each time rounded to tenths on its exact value, ties to even; their differences, a negative one as 0.0."""
+    tenths = [round(Fraction(time) * 10) for time in times]
+    return [b"%d.%d" % divmod(max(0, now - before), 10) for before, now in zip(tenths, tenths[1:])]
 
 
 def check_random_lists(replaygen, rng):
@@ -85,15 +88,20 @@ def expected_script(requests):
 
 
 def check_well_formed_lists(replaygen, rng):
-    for _ in range(100):
-        requests, time = [], 0.0
-        for _ in range(rng.randrange(1, 80)):
-            time = time + rng.choice([0, 0.05, 0.25, 0.75, 1.3, -0.4, rng.uniform(0, 90)])
-            text = "%.*f" % (rng.randrange(4), max(time, 0.0)) if rng.random() < 0.9 else long_time(rng)
+    for round_number in range(200):  # odd rounds: recordings at 50 a second, with times in milliseconds
+        requests, time, recording = [], 0.0, round_number % 2
+        for _ in range(1000 if recording else rng.randrange(1, 80)):
+            steps = [rng.randrange(41) / 1000] if recording else [0, 0.05, 0.25, 0.75, 1.3, -0.4, rng.uniform(0, 90)]
+            time, digits = time + rng.choice(steps), 3 if recording else rng.randrange(4)
+            text = "%.*f" % (digits, max(time, 0.0)) if recording or rng.random() < 0.9 else long_time(rng)
             requests.append((text, "id=%d;op=%d" % (rng.randrange(10**6), rng.randrange(9))))
         data = "\n".join("[%s]%s" % request for request in requests).encode()
         result = run(replaygen, data)
         check(result.stdout == expected_script(requests), f"script differs for {data!r}")
+        if recording:  # each request sent within 0.1 s of its time, counted from the first: the waits add up exactly
+            waits = [Fraction(line[11:-1].decode()) for line in result.stdout.split(b"\n") if line.startswith(b"time.sleep(")]
+            late = [sent - Fraction(float(text)) for sent, (text, _) in zip(accumulate([0] + waits), requests)]
+            check(max(late) - min(late) <= Fraction(1, 10), f"requests {float(max(late) - min(late))} s apart from their times")
 
 
 def check_literal_forms(replaygen):

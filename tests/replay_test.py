@@ -65,12 +65,13 @@ def check_out_of_order_times(replaygen, bin_dir):
 
 
 def check_waits_are_kept(replaygen, bin_dir):
-    # The first request waits for the JVM to start; the arrivals after it are timed.
-    received = replay(replaygen, bin_dir, b"[0]start [2.0]a [2.5]b [3.0]c [3.5]d")
-    # Each arrival less the waits before it is when the first was sent, plus the delays of load, the
-    # sends and the sleeps; a wait that is missing or doubled moves the later arrivals by 500 ms.
-    sent = [ms - waits for (ms, _), waits in zip(received[1:], (0, 500, 1000, 1500))]
-    check(max(sent) - min(sent) < 250, f"arrivals at {[ms for ms, _ in received]} ms, not 500 ms apart")
+    # After the JVM's start, requests 500 ms apart, then 100 recorded 40 ms apart, each sent at its time rounded.
+    texts = [b"2.0", b"2.5", b"3.0", b"3.5"] + [b"%.2f" % (3.54 + k * 0.04) for k in range(100)]
+    received = replay(replaygen, bin_dir, b"[0]start " + b" ".join(b"[%s]r" % text for text in texts))
+    # Each arrival less its time is when the first was sent, plus the delays of load, the sends and the sleeps; a wait
+    # missing or doubled moves later arrivals by 500 ms, and waits rounded one by one would send the 100 at once.
+    sent = [ms - round(float(text) * 10) * 100 for (ms, _), text in zip(received[1:], texts)]
+    check(max(sent) - min(sent) < 250, f"arrivals at {[ms for ms, _ in received]} ms, not at their times")
 
 
 def main():

@@ -43,13 +43,13 @@ TEST(ScriptGenerator, BlocksForEachInput) {
       {std::string("\0x [3]y", 7), send("") + sleep("3.0") + send("y")},
       {"[1.5" + std::string(400, '0') + "]a [3]b", send("a") + sleep("1.5") + send("b")},
       {"[66866271659467.3]a [946680545362431.]b",  // above the bound of times kept in tenths
-       send("a") + sleep("879814273702963.8") + send("b")},
+       send("a") + sleep("879814273702963.7") + send("b")},
       {"[0]a [" + std::string(400, '9') + "]b",
        send("a") + sleep(largest_double + ".0") + send("b")},
       {"[0." + std::string(400, '0') + "]a [2]b", send("a") + sleep("2.0") + send("b")},
       // A tie of the true value (to ...992) after another word of long digits.
       {"[1." + std::string(900, '1') + "]a [9007199254740993." + std::string(900, '0') + "]b",
-       send("a") + sleep("9007199254740991.0") + send("b")},
+       send("a") + sleep("9007199254740990.9") + send("b")},
       {"\xEF\xBB\xBF[1.5]a\n[2.0]b", send("a") + sleep("0.5") + send("b")},  // a mark, skipped
       {"[1]a\xEF\xBB\xBF \xEF\xBB\xBF[2]b", send("a\\xef\\xbb\\xbf") + sleep("0.0") + send("b")},
       {"\xEF\xBB", send("")},  // the start of a mark is a word
@@ -57,7 +57,7 @@ TEST(ScriptGenerator, BlocksForEachInput) {
       {"[0]" + std::string(130787, 'x'), send(std::string(130787, 'x'))},  // 1 byte last flushed
       // Sixteen digits, past what the digit arithmetic on doubles keeps exactly.
       {"[0.09740992]a [90071992.54740991]b [90071992.6]c [90071992.7]d",
-       send("a") + sleep("90071992.5") + send("b") + sleep("0.1") + send("c") + sleep("0.1") +
+       send("a") + sleep("90071992.4") + send("b") + sleep("0.1") + send("c") + sleep("0.1") +
            send("d")},
   };
   for (const auto& c : cases)

@@ -1,5 +1,5 @@
-// The waits' fast rounding and formatting against the C library's "%.1f",
-// ties included.
+// The times' fast rounding and the waits' formatting against the C library's
+// "%.1f", ties included.
 #include "wait_line.hpp"
 
 #include <gtest/gtest.h>
@@ -13,11 +13,11 @@
 
 namespace {
 
-// The wait in the line from the time 0 to `seconds`, on the path of times of any shape.
-std::string formatted(double seconds) {
+// The wait in the line from the time `earlier` to `later`, rounded as times of any shape are.
+std::string wait_between(double earlier, double later) {
   using namespace replaygen;
   char line[sleep_start.size() + max_wait_chars + sleep_end.size()];
-  char* end = write_wait_line({0.0, -1}, {seconds, -1}, line) - sleep_end.size();
+  char* end = write_wait_line(time_at(earlier), time_at(later), line) - sleep_end.size();
   return {line + sleep_start.size(), end};
 }
 
@@ -42,15 +42,14 @@ TEST(WaitLine, AgreesWithPrintf) {
         std::nextafter(static_cast<double>(n) / 4.0, 1e9),
         std::ldexp(uniform(random), exponent(random)),  // tiny to huge
     };
-    for (double v : values) ASSERT_EQ(formatted(v), oracle(v)) << v;
+    for (double v : values) ASSERT_EQ(wait_between(0.0, v), oracle(v)) << v;
   }
   for (double v : {0.0, 0.05, 0.25, 429496729.55, 429496729.65, 1e300, 1.7976931348623157e308})
-    EXPECT_EQ(formatted(v), oracle(v)) << v;
+    EXPECT_EQ(wait_between(0.0, v), oracle(v)) << v;
 }
 
-// Waits between times in tenths come from the tenths alone; the doubles'
-// difference must print the same in the script.
-TEST(WaitLine, TenthsAgreeWithTheDoubles) {
+// Times written in tenths, read by either path, wait the difference of their tenths.
+TEST(WaitLine, TimesInTenthsWaitTheirDifference) {
   std::mt19937_64 random(812);
   const std::int64_t bounds[] = {100, 100'000, 1'000'000'000, replaygen::max_tenths - 1};
   const std::string padding(40, ' ');  // room for the shortcuts of long input
@@ -62,14 +61,13 @@ TEST(WaitLine, TenthsAgreeWithTheDoubles) {
     };
     const std::string script = script_for("[" + time(b) + "]a [" + time(a) + "]b" + padding,
                                           1 << 16, replaygen::output_buffer::min_capacity);
-    const double later = static_cast<double>(a) / 10.0, earlier = static_cast<double>(b) / 10.0;
-    const std::string wait = "time.sleep(" + oracle(std::max(later - earlier, 0.0)) + ")\n";
+    const std::string wait = "time.sleep(" + time(std::max<std::int64_t>(a - b, 0)) + ")\n";
     ASSERT_NE(script.find(wait), std::string::npos) << a << " " << b;
   }
 }
 
-// Times with one to three decimals, a small step apart, give waits on or near
-// rounding ties, which the exact rounding must decide as printf does.
+// Times with one to three decimals lie on or near rounding ties, which the
+// exact rounding of each must decide as printf does; the wait is the difference.
 TEST(WaitLine, DecimalTimesAgreeWithPrintf) {
   std::mt19937_64 random(1209);
   const double scales[] = {10.0, 100.0, 1000.0};
@@ -80,7 +78,10 @@ TEST(WaitLine, DecimalTimesAgreeWithPrintf) {
     const std::int64_t earlier = pick(random), later = earlier + step(random);
     const double a = static_cast<double>(later) / scales[scale(random)];
     const double b = static_cast<double>(earlier) / scales[scale(random)];
-    ASSERT_EQ(formatted(a - b), oracle(std::max(a - b, 0.0))) << a << " " << b;
+    const auto rounded = [](double time) { return std::llround(std::stod(oracle(time)) * 10); };
+    const auto tenths = std::max<long long>(rounded(a) - rounded(b), 0);
+    ASSERT_EQ(wait_between(b, a), std::to_string(tenths / 10) + "." + std::to_string(tenths % 10))
+        << a << " " << b;
   }
 }
 
