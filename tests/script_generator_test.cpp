@@ -42,8 +42,8 @@ TEST(ScriptGenerator, BlocksForEachInput) {
       {std::string("[1]ab\0cd [2]e", 13), send("ab") + sleep("1.0") + send("e")},
       {std::string("\0x [3]y", 7), send("") + sleep("3.0") + send("y")},
       {"[1.5" + std::string(400, '0') + "]a [3]b", send("a") + sleep("1.5") + send("b")},
-      {"[66866271659467.3]a [946680545362431.]b",  // above the bound of times kept in tenths
-       send("a") + sleep("879814273702963.7") + send("b")},
+      {"[66866271659467.3]a [946680545362431.]b [946680545362431.2]c",  // beyond 2^52 tenths
+       send("a") + sleep("879814273702963.7") + send("b") + sleep("0.2") + send("c")},
       {"[0]a [" + std::string(400, '9') + "]b",
        send("a") + sleep(largest_double + ".0") + send("b")},
       {"[0." + std::string(400, '0') + "]a [2]b", send("a") + sleep("2.0") + send("b")},
