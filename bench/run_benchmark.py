@@ -108,11 +108,12 @@ def bench_workload(name, workload, programs, runs, work):
 
 def instructions(program, workload, work):
     """The instructions that one run of `program` on `workload` executes, as
-    valgrind's callgrind counts them."""
+    valgrind's callgrind counts them, in an empty environment, whose size
+    the C library's start-up would count too."""
     counts = os.path.join(work, "callgrind.out")
     with open(workload, "rb") as stdin:
-        subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={counts}", program],
-                       stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        subprocess.run([shutil.which("valgrind"), "--tool=callgrind", f"--callgrind-out-file={counts}", program],
+                       stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True, env={})
     with open(counts) as file:
         return next(int(line.split()[1]) for line in file if line.startswith("summary:"))
 
@@ -120,7 +121,7 @@ def instructions(program, workload, work):
 def startup_instructions(programs, work):
     """A whole run on the bundled example, which start-up dominates."""
     example = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples", "requests.txt")
-    print("instructions of a run on examples/requests.txt (valgrind --tool=callgrind):")
+    print("instructions of a run on examples/requests.txt (valgrind --tool=callgrind, env -i):")
     for who, program in programs.items():
         if os.path.exists(program):
             print(f"  {who:30} {instructions(program, example, work):,}")
@@ -129,7 +130,7 @@ def startup_instructions(programs, work):
 def instructions_per_request(replaygen, work):
     workload = os.path.join(work, "counted.txt")
     print(f"instructions per request on the first {COUNTED_REQUESTS:,} requests of each workload"
-          " (valgrind --tool=callgrind):")
+          " (valgrind --tool=callgrind, env -i):")
     for name, _, generator, seed in WORKLOADS:
         write_workload(workload, COUNTED_REQUESTS, generator, seed)
         print(f"  {name:20} {instructions(replaygen, workload, work) / COUNTED_REQUESTS:.0f}")

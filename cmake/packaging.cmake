@@ -3,10 +3,21 @@
 include(GNUInstallDirs)
 set(CPACK_PACKAGE_CONTACT "replaygen team <replaygen@example.org>")
 if(WIN32)
-  # A Windows user unzips one folder: the program beside its README and example.
+  # A Windows user unzips one folder: the program beside its README, its
+  # manual as a page that a browser shows, and the examples.
   install(TARGETS replaygen RUNTIME DESTINATION .)
   install(FILES README.md LICENSE CHANGELOG.md DESTINATION .)
   install(DIRECTORY examples DESTINATION .)
+  find_program(MANDOC mandoc)
+  if(MANDOC)
+    add_custom_command(OUTPUT replaygen.html
+      COMMAND ${MANDOC} -T html ${PROJECT_SOURCE_DIR}/doc/replaygen.1 > replaygen.html
+      DEPENDS doc/replaygen.1)
+    add_custom_target(html_manual ALL DEPENDS replaygen.html)
+    install(FILES ${PROJECT_BINARY_DIR}/replaygen.html DESTINATION .)
+  else()
+    message(WARNING "mandoc not found: the .zip gets no manual; install Debian's mandoc")
+  endif()
 else()
   # The manual page and the changelog compressed, the changelog and the
   # licence in Debian's forms, as Debian's packages have them.
@@ -28,7 +39,10 @@ else()
   install(FILES ${debian_docs}/replaygen.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES README.md LICENSE ${debian_docs}/copyright ${debian_docs}/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  install(DIRECTORY examples DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES examples/requests.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+  # Where a program's own files live, which no install leaves out, as some do
+  # the documents.
+  install(FILES examples/name_jar.py DESTINATION ${CMAKE_INSTALL_DATADIR}/replaygen)
 endif()
 
 # `cpack` in the build directory: a .deb and a .tar.gz on Linux, a .zip for

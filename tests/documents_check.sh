@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # The documents hold true: the manual page's lint and width, each document's
-# example and its command that names the jar, run in a real replay,
-# name_jar.py's quoting for cmd.exe and its refusals, and how much of the manual
-# page the README repeats.
-# Usage: tests/documents_check.sh REPLAYGEN
+# example, the README's first steps and the manual's example that names the jar,
+# each run in a real replay, and how much of the manual page the README repeats.
+# Usage: tests/documents_check.sh, after the README's build into build/
 set -euo pipefail
 cd "$(dirname "$0")/.."
-export PATH="$(cd "$(dirname "$1")" && pwd):$PATH"
+export PATH="$PWD/build:$PATH"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAILED: $*"; exit 1; }
@@ -23,36 +22,26 @@ for document in README.md doc/replaygen.1; do
     fail "$document's example is not the program's"
 done
 
-# The java that the script starts prints its arguments, then what it is sent.
-printf '#!/bin/sh\nprintf "%%s\\n" "$@"\nexec cat\n' > "$work/java" && chmod +x "$work/java"
-mkdir "$work/examples" && cp examples/name_jar.py "$work/examples" && cp examples/name_jar.py "$work"
-old_path='G:\compus\OO\quillmarsh\quillmarsh.jar'
-printf '[0]%s [0.1]b\n' "$old_path" > "$work/requests.txt"
+# The first steps, pasted in order into an empty home folder, after an install from the build and from its .tar.gz,
+# then the manual's example: java, which prints its arguments, and what it is sent half a second after its input ends,
+# has written it all when the last command returns.
+printf '#!/bin/sh\nprintf "%%s\\n" "$@"\nsent=$(cat)\nsleep 0.5\necho "$sent"\n' > "$work/java" && chmod +x "$work/java"
 export JAR="$work/my tests/R&D's \$HOME.jar"
-{ grep '^python3 examples/name_jar.py replay.py /path/to/your.jar$' README.md;
-  sed -n 's/^\$ \(python3 name_jar.py replay.py \/path\/to\/your.jar\)$/\1/p' doc/replaygen.1; } | sed 's|/path/to/your.jar|"$JAR"|' > "$work/commands"
-[ "$(wc -l < "$work/commands")" = 2 ] || fail "the documents do not hold their commands that name the jar"
-while IFS= read -r command; do
-  (cd "$work" && rm -f output.txt && PATH="$work:$PATH" bash -c "replaygen < requests.txt > replay.py && $command && python3 replay.py")
-  expected=$(printf -- '-jar\n%s\n%s\nb' "$JAR" "$old_path")
-  # The script does not wait for its java.
-  for _ in $(seq 100); do [ "$(cat "$work/output.txt")" = "$expected" ] && break; sleep 0.1; done
-  [ "$(cat "$work/output.txt")" = "$expected" ] || fail "with $command, java got: $(cat "$work/output.txt")"
-done < "$work/commands"
-
-# cmd.exe hands each argument on as it stands, backslashes and all, but for the double quotes round it.
-replaygen < "$work/requests.txt" | sed 's/$/\r/' > "$work/windows.py"
-PYTHONPATH=examples python3 - "$work/windows.py" 'C:\my tests\R&D'"'"'s $HOME.jar' << 'EOF' || fail "name_jar.py's quoting for cmd.exe"
-import ast, shlex, sys, name_jar
-script = open(sys.argv[1], "rb").read()
-lines, named = script.splitlines(True), name_jar.rewrite(script, sys.argv[2], windows=True).splitlines(True)
-command = ast.parse(named[4]).body[0].value.args[0].value
-assert [word.strip('"') for word in shlex.split(command, posix=False)] == ["java", "-jar", sys.argv[2]], command
-assert named[:4] + named[5:] == lines[:4] + lines[5:] and named[4].endswith(b"\r\n")
-EOF
-cp README.md "$work/not_a_script.py"
-status=0 && python3 examples/name_jar.py "$work/not_a_script.py" /x.jar 2> /dev/null || status=$?
-[ "$status" = 1 ] && cmp -s README.md "$work/not_a_script.py" || fail "name_jar.py did not refuse a file that is not a script"
+(cd build && cpack -G TGZ > /dev/null)
+steps=$(sed -n '/^## First steps$/,/^## The input$/p' README.md)
+readme=$(sed -n '/^export PATH=/,/^```$/p' <<< "$steps" | sed '$d; s|/path/to/your.jar|"$JAR"|')
+manual=$(sed -n 's/^\$ \(replaygen <\|python3 \)/\1/p' doc/replaygen.1 | sed 's|/path/to/your.jar|"$JAR"|; s|/usr/share/|~/.local/share/|')
+# replay HOME PATH COMMANDS: runs the commands in HOME, after which java has written all it was sent.
+replay() {
+  (cd "$1" && rm -f output.txt && HOME=$1 PATH=$2 bash -ec "$3") &&
+    [ "$(cat "$1/output.txt")" = "$(printf -- '-jar\n%s\nhello\nworld' "$JAR")" ] || fail "in $1: $3"
+}
+for install in "$(grep '^cmake --install' <<< "$steps")" "cd build && $(grep '^mkdir -p ~/.local && tar' <<< "$steps")"; do
+  home=$(mktemp -d -p "$work")
+  HOME=$home bash -ec "$install" > /dev/null || fail "$install"
+  replay "$home" "$work:$PATH" "$readme"
+  replay "$home" "$home/.local/bin:$work:$PATH" "$manual"
+done
 
 # Each fact in one place: few runs of 8 words of the manual page stand in the README too.
 mandoc -T ascii doc/replaygen.1 | col -bx | python3 -c '

@@ -6,11 +6,10 @@ import sys
 import tempfile
 import threading
 
-from replaygen_testlib import EPILOGUE, PROLOGUE, SKIP, check, replaygen_command, send
+from replaygen_testlib import EPILOGUE, PROLOGUE, SKIP, TIME, check, replaygen_command, send
 
 MiB = 1 << 20
 MEMORY_LIMIT_KIB = 4 * 1024
-TIME = "/usr/bin/time"
 X_MiB = b"x" * MiB
 
 

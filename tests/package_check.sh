@@ -3,10 +3,12 @@
 # program run on the bundled example must write the build tree's script (with
 # CR LF line ends from the Windows one, run under wine); each holds the
 # licence and matches its checksum; the .deb passes lintian without a tag, its
-# program is bound at start (bind-now), and it holds the manual page, which
-# passes mandoc's lint; each .tar.gz's program runs alone in an empty root (by
-# chroot, as root; under qemu-user with no sysroot for aarch64). A second clean
-# build of the same sources, later and elsewhere, must make byte-identical packages.
+# program is bound at start (bind-now), it holds the manual page, which passes
+# mandoc's lint, and name_jar.py, which dpkg installs where it leaves out the
+# documents; the .zip holds the manual as HTML; each .tar.gz's program runs
+# alone in an empty root (by chroot, as root; under qemu-user with no sysroot
+# for aarch64). A second clean build of the same sources, later and elsewhere,
+# must make byte-identical packages.
 # Usage: tests/package_check.sh LINUX-BUILD-DIR AARCH64-BUILD-DIR [WINDOWS-BUILD-DIR]
 set -euo pipefail
 linux_build=$1 aarch64_build=$2 windows_build=${3:-}
@@ -77,6 +79,10 @@ listing=$(dpkg-deb -c "$deb")
 for file in $manual usr/share/doc/replaygen/copyright usr/share/doc/replaygen/changelog.gz; do
   grep -q " \./$file\$" <<< "$listing" || fail ".deb holds no $file"
 done
+# Installed as minimal images install packages, without /usr/share/doc, the .deb still holds a name_jar.py that runs.
+mkdir -p "$work/root/var/lib/dpkg" && touch "$work/root/var/lib/dpkg/status"
+dpkg --root="$work/root" --force-depends --path-exclude='/usr/share/doc/*' -i "$deb" > /dev/null 2>&1 && cp "$work/expected" "$work/script.py" &&
+  python3 "$work/root/usr/share/replaygen/name_jar.py" "$work/script.py" /x.jar || fail "the .deb without its documents: no name_jar.py"
 if [ -f "$work/deb/$manual" ]; then
   if ! lint=$(mandoc -T lint -W warning "$work/deb/$manual" 2>&1) || [ -n "$lint" ]; then
     fail "the manual page does not pass the lint: $lint"
@@ -88,7 +94,7 @@ if [ -n "$windows_build" ]; then
   make_packages "$windows_build"
   unzip -q "$windows_build"/replaygen-*-win64.zip -d "$work/zip"
   check_program .zip "$(echo "$work"/zip/replaygen-*)/replaygen.exe" "$work/expected_crlf" wine
-  [ -f "$(echo "$work"/zip/replaygen-*)/LICENSE" ] || fail ".zip holds no LICENSE"
+  for file in LICENSE replaygen.html; do [ -f "$(echo "$work"/zip/replaygen-*)/$file" ] || fail ".zip holds no $file"; done
   same_again "$windows_build" --toolchain "$source_dir/cmake/mingw-w64-x86_64.cmake"
 fi
 same_again "$linux_build"
