@@ -17,7 +17,7 @@ void copy_literal_bytes(const char*& from, const char* from_end, char*& to, cons
 
 }  // namespace
 
-token_part_end write_payload(output_buffer& out, const char* begin, const char* end) {
+scan_end<payload_stop> write_payload(output_buffer& out, const char* begin, const char* end) {
   const char* p = begin;
   for (;;) {
     const std::span<char> room = out.free_space(block_room);
@@ -27,9 +27,9 @@ token_part_end write_payload(output_buffer& out, const char* begin, const char* 
     copy_literal_bytes(p, end, to, to_end);
     out.commit(static_cast<std::size_t>(to - room.data()));
     // Unless the room ran out, the payload ends here or the input does.
-    if (p == end) return {p, token_stop::at_input_end};
+    if (p == end) return {p, payload_stop::at_input_end};
     if (const auto c = static_cast<unsigned char>(*p); ends_token(c))
-      return {p, stop_at_token_end(c)};
+      return {p, stop_at_token_end<payload_stop>(c)};
   }
 }
 

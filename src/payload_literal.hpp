@@ -86,9 +86,13 @@ REPLAYGEN_HOT_INLINE bool copy_literal_blocks(const char*& from_ref, const char*
   return token_ended;
 }
 
+// Where writing a payload stopped: where its token ends, at a byte that ends
+// its word or at a NUL, or at the end of the piece of input, the payload going
+// on in the next.
+enum class payload_stop { at_word_end, at_nul, at_input_end };
+
 // Writes payload bytes in their literal forms up to the first byte that ends
-// the token; returns where it stopped: at the word's end, at a NUL or at the
-// end of the piece of input.
-token_part_end write_payload(output_buffer& out, const char* begin, const char* end);
+// the token; returns where it stopped.
+scan_end<payload_stop> write_payload(output_buffer& out, const char* begin, const char* end);
 
 }  // namespace replaygen

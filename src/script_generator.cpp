@@ -37,6 +37,11 @@ REPLAYGEN_HOT_INLINE char* write_request_head(std::optional<request_time>& previ
 // payload, and the flush line. Returns the end of what it wrote.
 REPLAYGEN_HOT_INLINE char* write_request_end(char* to) { return write_text(send_end, to); }
 
+// The least room in which the lane writes a request: its lines but for most
+// of its payload, which is copied as far as the room lasts.
+constexpr std::ptrdiff_t lane_least_room = request_head_room + block_room + send_end.size();
+static_assert(lane_least_room <= output_buffer::min_capacity);
+
 }  // namespace
 
 std::optional<script_generator::input_start> script_generator::hold_input_start(const char* begin,
@@ -75,89 +80,127 @@ void script_generator::feed_words(const char* p, const char* end) {
   // A piece of input may end anywhere; the next piece resumes in the same place.
   while (p != end) {
     switch (place_) {
-      case place::lane: {
-        const lane_end lane = write_usual_requests(p, end);
-        p = lane.at;
-        if (lane.stop == lane_stop::at_word) {  // for the general path
-          scan_.reset();
-          place_ = place::time;
-        } else if (lane.stop == lane_stop::in_payload) {
-          place_ = place::payload;
-        } else if (lane.stop == lane_stop::at_nul) {
-          place_ = place::after_nul;
-        }  // and at the input's end, the lane goes on in the next piece
+      case place::lane:
+        p = write_usual_requests(p, end);
         break;
-      }
       case place::time:
-      case place::payload: {
-        const token_part_end part =
-            place_ == place::time ? scan_time_part(scan_, p, end) : write_payload(out_, p, end);
-        p = part.at;
-        if (part.stop == token_stop::past_bracket) {
-          start_request();
-          place_ = place::payload;
-        } else if (part.stop != token_stop::at_input_end) {
-          end_token();
-          place_ = part.stop == token_stop::at_nul ? place::after_nul : place::lane;
-        }  // and at the input's end, the token goes on in the next piece
+        p = take_time_part(p, end);
         break;
-      }
+      case place::payload:
+        p = take_payload(p, end);
+        break;
       case place::after_nul:
-        while (p != end && !is_word_space(static_cast<unsigned char>(*p))) ++p;
-        if (p != end) place_ = place::lane;
+        p = skip_rest_of_word(p, end);
         break;
     }
   }
 }
 
-script_generator::lane_end script_generator::write_usual_requests(const char* p, const char* end) {
-  // Room for a request's lines but for most of its payload, which is copied
-  // as far as the room lasts.
-  constexpr std::ptrdiff_t least_room = request_head_room + block_room + send_end.size();
-  static_assert(least_room <= output_buffer::min_capacity);
-  const std::span<char> room = out_.free_space(least_room);
-  char* to = room.data();
-  const char* const to_end = room.data() + room.size();
-  // The time before, in a local that the compiler keeps in registers, stored
-  // back once at the end.
-  std::optional<request_time> previous = previous_;
-  const lane_stop stop = [&] {
-    for (;;) {
-      while (p != end && is_word_space(static_cast<unsigned char>(*p))) ++p;
-      const std::optional<usual_time_part> time = parse_usual_time(p, end);
-      if (!time || to_end - to < least_room)
-        return p == end ? lane_stop::at_input_end : lane_stop::at_word;
-      to = write_request_head(previous, time->time, to);
-      p = time->end;
-      // A payload that the room or the input cuts short goes on by the general path.
-      if (!copy_literal_blocks(p, end, to, to_end - send_end.size())) return lane_stop::in_payload;
-      to = write_request_end(to);
-      // What follows a NUL in a word is not part of the token.
-      if (*p == '\0') return lane_stop::at_nul;
-      ++p;  // past the space that ends the word, sparing the loop above a test of it
-    }
-  }();
-  out_.commit(static_cast<std::size_t>(to - room.data()));
-  previous_ = previous;
-  return {p, stop};
+REPLAYGEN_HOT_LOOP const char* script_generator::write_usual_requests(const char* p,
+                                                                      const char* end) {
+  const std::span<char> room = out_.free_space(lane_least_room);
+  lane_position at{p, room.data(), previous_};
+  place_ = run_lane(at, end, room.data() + room.size());
+  out_.commit(static_cast<std::size_t>(at.to - room.data()));
+  previous_ = at.previous;
+  return at.from;
+}
+
+REPLAYGEN_HOT_INLINE script_generator::place script_generator::run_lane(lane_position& at,
+                                                                        const char* from_end,
+                                                                        const char* to_end) {
+  for (;;) {
+    while (at.from != from_end && is_word_space(static_cast<unsigned char>(*at.from))) ++at.from;
+    const std::optional<usual_time_part> time = parse_usual_time(at.from, from_end);
+    if (!time || to_end - at.to < lane_least_room)
+      return at.from == from_end ? place::lane : place::time;
+    at.to = write_request_head(at.previous, time->time, at.to);
+    at.from = time->end;
+    // A payload that the room or the input cuts short goes on by the general path.
+    if (!copy_literal_blocks(at.from, from_end, at.to, to_end - send_end.size()))
+      return place::payload;
+    at.to = write_request_end(at.to);
+    // What follows a NUL in a word is not part of the token.
+    if (*at.from == '\0') return place::after_nul;
+    ++at.from;  // past the space that ends the word, sparing the loop above a test of it
+  }
+}
+
+const char* script_generator::take_time_part(const char* p, const char* end) {
+  const scan_end<time_part_stop> part = scan_time_part(scan_, p, end);
+  switch (part.stop) {
+    case time_part_stop::past_bracket:
+      start_request();
+      place_ = place::payload;
+      break;
+    case time_part_stop::at_word_end:
+      write_request_without_payload();
+      place_ = place::lane;
+      break;
+    case time_part_stop::at_nul:
+      write_request_without_payload();
+      place_ = place::after_nul;
+      break;
+    case time_part_stop::at_input_end:  // the time part goes on in the next piece
+      break;
+  }
+  return part.at;
+}
+
+const char* script_generator::take_payload(const char* p, const char* end) {
+  const scan_end<payload_stop> part = write_payload(out_, p, end);
+  switch (part.stop) {
+    case payload_stop::at_word_end:
+      end_request();
+      place_ = place::lane;
+      break;
+    case payload_stop::at_nul:
+      end_request();
+      place_ = place::after_nul;
+      break;
+    case payload_stop::at_input_end:  // the payload goes on in the next piece
+      break;
+  }
+  return part.at;
+}
+
+const char* script_generator::skip_rest_of_word(const char* p, const char* end) {
+  while (p != end && !is_word_space(static_cast<unsigned char>(*p))) ++p;
+  if (p != end) place_ = place::lane;
+  return p;
 }
 
 void script_generator::start_request() {
   out_.write_in_place(request_head_room, [this](char* to) {
     return write_request_head(previous_, time_of(scan_), to);
   });
+  scan_.reset();
 }
 
-void script_generator::end_token() {
-  if (place_ == place::time) start_request();
+void script_generator::end_request() {
   out_.write_in_place(send_end.size(), [](char* to) { return write_request_end(to); });
+}
+
+void script_generator::write_request_without_payload() {
+  start_request();
+  end_request();
 }
 
 void script_generator::finish() {
   // A short input may end while it could still have been a mark.
   if (!started_) start_script({held_.data(), held_count_});
   // The input's end ends its last token.
-  if (place_ == place::time || place_ == place::payload) end_token();
+  switch (place_) {
+    case place::time:
+      write_request_without_payload();
+      break;
+    case place::payload:
+      end_request();
+      break;
+    case place::lane:
+    case place::after_nul:
+      break;
+  }
   out_.put(epilogue);
 }
 

@@ -49,26 +49,38 @@ class script_generator {
   // Writes the opening lines, then the words of `held_words`.
   void start_script(std::string_view held_words);
   void feed_words(const char* p, const char* end);
-  // Where the one-pass lane stopped: at the start of a word that it does not
-  // take, at the end of the piece of input, inside the payload of a request
-  // whose head it wrote, or at a NUL that ended a request it wrote whole.
-  enum class lane_stop { at_word, at_input_end, in_payload, at_nul };
-  struct lane_end {
-    const char* at;
-    lane_stop stop;
+
+  // The steps over the input, one for each place: each goes from `p` as far
+  // as its place lasts, sets the place that goes on from there, and returns
+  // where that is.
+  const char* write_usual_requests(const char* p, const char* end);
+  const char* take_time_part(const char* p, const char* end);
+  const char* take_payload(const char* p, const char* end);
+  const char* skip_rest_of_word(const char* p, const char* end);
+
+  // What the lane's loop changes: where it reads the input and writes the
+  // output, and the time of the request before.
+  struct lane_position {
+    const char* from;
+    char* to;
+    std::optional<request_time> previous;
   };
-  // Skips the space between words, then writes the requests that have a time
-  // part of the usual shape, in one pass, for as long as the output's free
-  // space holds a request's lines. It stops inside the last one's payload
-  // where the input or the free space cuts it short, for the general path to
-  // go on with.
-  lane_end write_usual_requests(const char* p, const char* end);
-  // Writes the head of the request whose time part is scanned.
+  // The lane's loop: skips the space between words, then writes the requests
+  // whose time part has the usual shape, in one pass, for as long as the
+  // output, up to `to_end`, holds a request's lines. It stops at a word of
+  // another shape, or inside the last one's payload where the input or the
+  // output cuts it short, for the general path to go on with; `at` is then
+  // where it stopped, and it returns the place that goes on there.
+  static place run_lane(lane_position& at, const char* from_end, const char* to_end);
+
+  // Writes the head of the request whose time part is scanned, and starts the
+  // scan afresh for the next token.
   void start_request();
-  // Ends the request of the token in its time part or its payload, where a
-  // byte or the input's end ends the token: a token without ']' gets its
-  // head first.
-  void end_token();
+  // Writes the end of a request, after its payload.
+  void end_request();
+  // Writes the whole request of a token that ends in its time part: a token
+  // without ']' has an empty payload.
+  void write_request_without_payload();
 
   output_buffer& out_;
   bool started_ = false;

@@ -78,59 +78,52 @@ unsigned take_digits(std::uint64_t& value, const char* p) {
 // The true value of the digits since the last '[' over ten to the power of
 // the count of fraction digits.
 double exact_value(const token_scan& scan) {
-  if (scan.long_digits) return scan.digits.value(scan.fraction_digits);
+  if (scan.long_digits) return scan.digits.value(scan.running.fraction_digits);
   exact_digits digits;
-  digits.push_all(scan.small_value);
-  return digits.value(scan.fraction_digits);
+  digits.push_all(scan.running.small_value);
+  return digits.value(scan.running.fraction_digits);
 }
 
 }  // namespace
 
-token_part_end scan_time_part(token_scan& scan, const char* begin, const char* end) {
-  // The fields that the loop changes, in locals that the compiler keeps in
-  // registers, stored back once at the end.
-  std::uint64_t small_value = scan.small_value;
-  unsigned small_digit_count = scan.small_digit_count;
-  bool seen_mark = scan.seen_mark;
-  std::uint64_t fraction_digits = scan.fraction_digits;
+scan_end<time_part_stop> scan_time_part(token_scan& scan, const char* begin, const char* end) {
+  token_scan::running_state running = scan.running;
   const char* p = begin;
-  token_stop stop = token_stop::at_input_end;
+  time_part_stop stop = time_part_stop::at_input_end;
   for (; p != end; ++p) {
     const auto c = static_cast<unsigned char>(*p);
     if (is_digit(c)) {
-      if (small_digit_count < token_scan::exact_digit_count) {
-        small_value = small_value * 10 + (c - '0');
-        ++small_digit_count;
+      if (running.small_digit_count < token_scan::exact_digit_count) {
+        running.small_value = running.small_value * 10 + (c - '0');
+        ++running.small_digit_count;
       } else {
-        push_long_digit(scan, small_value, c);
+        push_long_digit(scan, running.small_value, c);
       }
-      if (seen_mark) ++fraction_digits;
+      if (running.seen_mark) ++running.fraction_digits;
     } else if (c == ']') {
-      stop = token_stop::past_bracket;
+      stop = time_part_stop::past_bracket;
       ++p;
       break;
     } else if (ends_token(c)) {
-      stop = stop_at_token_end(c);
+      stop = stop_at_token_end<time_part_stop>(c);
       break;
     } else if (c == '[') {
-      small_value = 0;
-      small_digit_count = 0;
-      scan.long_digits = false;  // `value` and `digits` are set afresh with it
+      running.small_value = 0;
+      running.small_digit_count = 0;
+      scan.long_digits = false;
     } else {
-      seen_mark = true;
+      running.seen_mark = true;
     }
   }
-  scan.small_value = small_value;
-  scan.small_digit_count = small_digit_count;
-  scan.seen_mark = seen_mark;
-  scan.fraction_digits = fraction_digits;
+  scan.running = running;
   return {p, stop};
 }
 
 double timestamp(const token_scan& scan) {
-  const double value = scan.long_digits ? scan.value : static_cast<double>(scan.small_value);
-  if (std::isfinite(value) && scan.fraction_digits <= max_exponent_of_ten)
-    return value / power_of_ten(scan.fraction_digits);
+  const double value =
+      scan.long_digits ? scan.value : static_cast<double>(scan.running.small_value);
+  if (std::isfinite(value) && scan.running.fraction_digits <= max_exponent_of_ten)
+    return value / power_of_ten(scan.running.fraction_digits);
   return exact_value(scan);
 }
 
@@ -141,9 +134,9 @@ request_time time_at(double seconds) {
 }
 
 request_time time_of(const token_scan& scan) {
-  if (scan.long_digits || scan.fraction_digits >= exact_powers_of_ten.size())
+  if (scan.long_digits || scan.running.fraction_digits >= exact_powers_of_ten.size())
     return time_at(timestamp(scan));
-  return small_time(scan.small_value, scan.fraction_digits);
+  return small_time(scan.running.small_value, scan.running.fraction_digits);
 }
 
 std::optional<usual_time_part> parse_usual_time(const char* begin, const char* end) {

@@ -32,50 +32,58 @@ inline constexpr auto token_end_bytes = [] {
 
 constexpr bool ends_token(unsigned char c) { return token_end_bytes[c]; }
 
-// Scan state of one token, set afresh for every token.
+// Scan state of one token, set afresh for every token, in two parts: the
+// running state, which every byte of the time part may change, and which the
+// scan therefore copies into a local at its start, for the compiler to keep
+// in registers, and back at its end; and the state of long digit strings,
+// which few tokens have, changed where it stands.
 struct token_scan {
   // Up to this many digits since the last '[', the digit arithmetic on
   // doubles is exact, so it is done on integers, which is faster.
   static constexpr unsigned exact_digit_count = 15;
 
-  std::uint64_t small_value = 0;  // value of the digits, while there are few
-  unsigned small_digit_count = 0;
-  bool long_digits = false;           // more digits: `value` and `digits` take over
-  double value = 0.0;                 // value of the digits, once there are more
-  bool seen_mark = false;             // a decimal mark is passed
-  std::uint64_t fraction_digits = 0;  // how many digits came after the mark
-  exact_digits digits;                // the leading digits since the last '['
+  struct running_state {
+    std::uint64_t small_value = 0;  // value of the digits, while there are few
+    unsigned small_digit_count = 0;
+    bool seen_mark = false;             // a decimal mark is passed
+    std::uint64_t fraction_digits = 0;  // how many digits came after the mark
+  };
+  running_state running;
 
-  // Field by field, so the digit array is not cleared for every token;
-  // `value` and `digits` are set afresh when `long_digits` is.
+  // More digits: `value` and `digits` take over, set afresh when
+  // `long_digits` is set, so that nothing else clears them, the digit array
+  // least of all.
+  bool long_digits = false;
+  double value = 0.0;   // value of the digits, once there are more
+  exact_digits digits;  // the leading digits since the last '['
+
   void reset() {
-    small_value = 0;
-    small_digit_count = 0;
+    running = {};
     long_digits = false;
-    seen_mark = false;
-    fraction_digits = 0;
   }
 };
 
-// Where the scan of a part of a token stopped: just past the first ']' (in
-// its time part), at a byte that ends its word, at a NUL, which ends the token
-// before its word ends, or at the end of the piece of input, the token going
-// on in the next.
-enum class token_stop { past_bracket, at_word_end, at_nul, at_input_end };
-struct token_part_end {
+// Where a scan of a token stopped: just past its first ']' (scanning its time
+// part, as the payload starts there), at a byte that ends its word, at a NUL,
+// which ends the token before its word ends, or at the end of the piece of
+// input, the token going on in the next.
+enum class time_part_stop { past_bracket, at_word_end, at_nul, at_input_end };
+template <typename Stop>
+struct scan_end {
   const char* at;
-  token_stop stop;
+  Stop stop;
 };
 
-// How a byte that ends the token ends it.
-constexpr token_stop stop_at_token_end(unsigned char c) {
-  return c == '\0' ? token_stop::at_nul : token_stop::at_word_end;
+// How a byte that ends the token ends it, in either part of the token.
+template <typename Stop>
+constexpr Stop stop_at_token_end(unsigned char c) {
+  return c == '\0' ? Stop::at_nul : Stop::at_word_end;
 }
 
 // Scans the time part of a token from `begin` up to where it stops; a token
 // split across reads is scanned in several calls. A token without ']' stops
 // at its end.
-token_part_end scan_time_part(token_scan& scan, const char* begin, const char* end);
+scan_end<time_part_stop> scan_time_part(token_scan& scan, const char* begin, const char* end);
 
 // The token's time in seconds, once its time part is scanned.
 double timestamp(const token_scan& scan);

@@ -108,6 +108,22 @@ TEST(ScriptGenerator, UsualTimesCutAnywhere) {
     }
 }
 
+// A word of one byte after a request the lane takes, alone or after '[', cut at the input's end or
+// before [0]b, which waits 0.0: a request at its digit's time, or at 0, that sends an empty line.
+TEST(ScriptGenerator, WordsStartingWithEveryByte) {
+  const std::string a(20, 'a'), b = sleep("0.0") + send("b");
+  for (int c = 0; c < 256; ++c)
+    for (const std::string start : {"", "["}) {
+      const std::string time(1, c >= '0' && c <= '9' ? static_cast<char>(c) : '0');
+      const bool space = start.empty() && replaygen::is_word_space(static_cast<unsigned char>(c));
+      const std::string blocks = send(a) + (space ? "" : sleep(time + ".0") + send(""));
+      for (const std::string rest : {"", " [0]b"})
+        ASSERT_EQ(script_for("[0]" + a + " " + start + static_cast<char>(c) + rest),
+                  expected_prologue + blocks + (rest.empty() ? "" : b) + expected_epilogue)
+            << c << start;
+    }
+}
+
 TEST(ScriptGenerator, Utf16IsRefused) {
   for (const std::string mark : {"\xFF\xFE", "\xFE\xFF"})
     for (const std::size_t chunk : {1u, 2u})
