@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
 # Builds the packages and checks each as a user meets it: unpacked, its
-# program run on the bundled example must write the build tree's script (with
-# CR LF line ends from the Windows one, run under wine); each holds the
-# licence and matches its checksum; the .deb passes lintian without a tag, its
-# program is bound at start (bind-now), it holds the manual page, which passes
-# mandoc's lint, and name_jar.py, which dpkg installs where it leaves out the
-# documents; the .zip holds the manual as HTML; each .tar.gz's program runs
+# program must write the build tree's script for the example (CR LF from the
+# Windows one, under wine); each holds the licence, the .zip its manual as
+# HTML, and matches its checksum; the .deb passes lintian without a tag, binds
+# at start, holds a manual page that passes mandoc's lint, and a name_jar.py
+# that runs where dpkg leaves out the documents; each .tar.gz's program runs
 # alone in an empty root (by chroot, as root; under qemu-user with no sysroot
-# for aarch64). A second clean build of the same sources, later and elsewhere,
-# must make byte-identical packages.
+# for aarch64). A second clean build, later and elsewhere, must make
+# byte-identical packages.
 # Usage: tests/package_check.sh LINUX-BUILD-DIR AARCH64-BUILD-DIR [WINDOWS-BUILD-DIR]
 set -euo pipefail
 linux_build=$1 aarch64_build=$2 windows_build=${3:-}
