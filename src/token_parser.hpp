@@ -63,11 +63,12 @@ struct token_scan {
   }
 };
 
-// Where a scan of a token stopped: just past its first ']' (scanning its time
-// part, as the payload starts there), at a byte that ends its word, at a NUL,
-// which ends the token before its word ends, or at the end of the piece of
-// input, the token going on in the next.
+// Where the scan of a token's time part stopped: just past its first ']',
+// where the payload starts; where the token ends, at a byte that ends its word
+// or at a NUL, which ends the token before its word ends; or at the end of the
+// piece of input, the time part going on in the next.
 enum class time_part_stop { past_bracket, at_word_end, at_nul, at_input_end };
+// Where a scan of either part of a token stopped, and why.
 template <typename Stop>
 struct scan_end {
   const char* at;
