@@ -15,12 +15,19 @@
 include(CheckCXXSourceCompiles)
 include(CheckCXXSourceRuns)
 
-set(packager_link_flags ${CMAKE_EXE_LINKER_FLAGS})
-foreach(config IN LISTS CMAKE_BUILD_TYPE CMAKE_CONFIGURATION_TYPES)
+# config_link_flags(RESULT CONFIG): the linker flags of configuration CONFIG, as a list.
+function(config_link_flags result config)
   string(TOUPPER "${config}" config)
-  list(APPEND packager_link_flags ${CMAKE_EXE_LINKER_FLAGS_${config}})
+  separate_arguments(flags UNIX_COMMAND "${CMAKE_EXE_LINKER_FLAGS_${config}}")
+  set(${result} ${flags} PARENT_SCOPE)
+endfunction()
+
+separate_arguments(packager_link_flags UNIX_COMMAND "${CMAKE_EXE_LINKER_FLAGS}")
+foreach(config IN LISTS CMAKE_BUILD_TYPE CMAKE_CONFIGURATION_TYPES)
+  config_link_flags(flags ${config})
+  list(APPEND packager_link_flags ${flags})
 endforeach()
-separate_arguments(packager_link_flags UNIX_COMMAND "${packager_link_flags}")
+config_link_flags(build_type_link_flags "${CMAKE_BUILD_TYPE}")
 set(packager_links_statically ${packager_link_flags})
 list(FILTER packager_links_statically INCLUDE REGEX "^--?static(-pie)?$")
 
@@ -28,11 +35,7 @@ list(FILTER packager_links_statically INCLUDE REGEX "^--?static(-pie)?$")
 # packager's flags for this build's configuration and the OPTIONs, runs, or,
 # where none can run here, links. Each set of flags is tried once.
 function(links_and_runs result)
-  if(CMAKE_BUILD_TYPE)
-    string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
-    separate_arguments(config_flags UNIX_COMMAND "${CMAKE_EXE_LINKER_FLAGS_${config}}")
-  endif()
-  set(CMAKE_REQUIRED_LINK_OPTIONS ${config_flags} ${ARGN})
+  set(CMAKE_REQUIRED_LINK_OPTIONS ${build_type_link_flags} ${ARGN})
   string(MD5 flags_key "${CMAKE_EXE_LINKER_FLAGS} ${CMAKE_REQUIRED_LINK_OPTIONS}")
   string(SUBSTRING ${flags_key} 0 8 flags_key)
   string(MAKE_C_IDENTIFIER "REPLAYGEN_LINKED${ARGN}_${flags_key}" key)
