@@ -147,6 +147,7 @@ def single_long_request(replaygen, work):
 
 
 def main():
+    os.environ.pop("REPLAYGEN_JAR", None)  # the naive baseline names the fixed jar alone
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build_dir", nargs="?", default="build")
     parser.add_argument("--runs", type=int, default=5)

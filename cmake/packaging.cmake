@@ -40,9 +40,6 @@ else()
   install(FILES README.md LICENSE ${debian_docs}/copyright ${debian_docs}/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES examples/requests.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
-  # Where a program's own files live, which no install leaves out, as some do
-  # the documents.
-  install(FILES examples/name_jar.py DESTINATION ${CMAKE_INSTALL_DATADIR}/replaygen)
 endif()
 
 # `cpack` in the build directory: a .deb and a .tar.gz on Linux, a .zip for

@@ -61,7 +61,9 @@ std::optional<script_generator::input_start> script_generator::hold_input_start(
 }
 
 void script_generator::start_script(std::string_view held_words) {
-  out_.put(prologue);
+  out_.put(prologue_start);
+  out_.put(jar_command_);
+  out_.put(prologue_end);
   started_ = true;
   feed_words(held_words.data(), held_words.data() + held_words.size());
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "output_buffer.hpp"
+#include "script_text.hpp"
 #include "token_parser.hpp"
 
 namespace replaygen {
@@ -24,7 +25,10 @@ struct input_refused : std::runtime_error {
 // input that starts with a UTF-16 one is refused with input_refused.
 class script_generator {
  public:
-  explicit script_generator(output_buffer& out) : out_(out) {}
+  // `jar_command`, the Python literal of the command that line 5 runs, must
+  // outlive the generator.
+  explicit script_generator(output_buffer& out, std::string_view jar_command = fixed_jar_command)
+      : out_(out), jar_command_(jar_command) {}
 
   void feed(const char* begin, const char* end);
   // At the end of input: ends the last token and writes the closing lines.
@@ -83,6 +87,7 @@ class script_generator {
   void write_request_without_payload();
 
   output_buffer& out_;
+  std::string_view jar_command_;
   bool started_ = false;
   std::array<char, 3> held_{};  // the longest mark's length
   std::size_t held_count_ = 0;

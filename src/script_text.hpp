@@ -6,12 +6,19 @@
 
 namespace replaygen {
 
-inline constexpr std::string_view prologue = R"script(import subprocess
+// The opening lines: line 5 runs, through the shell, the command that goes
+// between these.
+inline constexpr std::string_view prologue_start = R"script(import subprocess
 import time
 import threading
 ff = open("output.txt","w")
-output1 = subprocess.Popen("java -jar G:\compus\OO\quillmarsh\quillmarsh.jar",stdin = subprocess.PIPE,stdout = ff,shell=True)
-)script";
+output1 = subprocess.Popen()script";
+inline constexpr std::string_view prologue_end =
+    ",stdin = subprocess.PIPE,stdout = ff,shell=True)\n";
+
+// The command where no jar is named: a fixed path, written as it stands.
+inline constexpr std::string_view fixed_jar_command =
+    R"("java -jar G:\compus\OO\quillmarsh\quillmarsh.jar")";
 
 inline constexpr std::string_view epilogue = "output1.stdin.close()\nff.close()\n";
 

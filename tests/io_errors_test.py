@@ -1,7 +1,8 @@
 """How each run ends: a failed write, read or close is reported with status 1, UTF-16
 input is refused before anything is written, a closed output pipe ends the program by
 SIGPIPE as it ends any filter (unless SIGPIPE is ignored), one end of file typed at a
-terminal ends the input, and a good run says nothing on standard error."""
+terminal ends the input, which a note says how to end, and a good run from a file or
+pipe says nothing on standard error."""
 import os
 import pty
 import signal
@@ -53,17 +54,18 @@ def outcome(replaygen, source, target):
 
 def check_one_end_of_file_at_a_terminal(replaygen):
     controller, terminal = pty.openpty()
-    with subprocess.Popen(replaygen, stdin=terminal, stdout=subprocess.PIPE) as process:
+    with subprocess.Popen(replaygen, stdin=terminal, stdout=subprocess.PIPE, stderr=subprocess.PIPE) as process:
         os.close(terminal)
         os.write(controller, b"[1]a\n\x04")  # Ctrl-D at the start of a line
         try:
-            output, _ = process.communicate(timeout=5)
+            output, error = process.communicate(timeout=5)
         except subprocess.TimeoutExpired:
             process.kill()
             check(False, "one end of file at a terminal did not end the input")
     os.close(controller)
-    check((process.returncode, output) == (0, PROLOGUE + send(b"a") + EPILOGUE),
-          f"at a terminal: got {process.returncode}, {output!r}")
+    note = b"replaygen: reading requests from the terminal; end them with Ctrl-D at the start of a line\n"
+    check((process.returncode, output, error) == (0, PROLOGUE + send(b"a") + EPILOGUE, note),
+          f"at a terminal: got {process.returncode}, {output!r}, {error!r}")
 
 
 def main():
@@ -78,6 +80,7 @@ def main():
         ("UTF-16 LE", "[1]a".encode("utf-16"), CAPTURED, UTF16),
         ("UTF-16 BE", b"\xfe\xff" + "[1]a".encode("utf-16-be"), CAPTURED, UTF16),
         ("normal run", BIG_INPUT, "/dev/null", (0, b"", None)),
+        ("normal run from a file", __file__, "/dev/null", (0, b"", None)),
     ]
     if "REPLAYGEN_FAILING_FCLOSE" in os.environ:
         cases.append(("close fails", b"[1]a", CLOSE_FAILS, (1, b"replaygen: write error: Input/output error\n", None)))

@@ -3,13 +3,13 @@
 # program must write the build tree's script for the example (CR LF from the
 # Windows one, under wine); each holds the licence, the .zip its manual as
 # HTML, and matches its checksum; the .deb passes lintian without a tag, binds
-# at start, holds a manual page that passes mandoc's lint, and a name_jar.py
-# that runs where dpkg leaves out the documents; each .tar.gz's program runs
-# alone in an empty root (by chroot, as root; under qemu-user with no sysroot
-# for aarch64). A second clean build, later and elsewhere, must make
-# byte-identical packages.
+# at start, and holds a manual page that passes mandoc's lint; each .tar.gz's
+# program runs alone in an empty root (by chroot, as root; under qemu-user
+# with no sysroot for aarch64). A second clean build, later and elsewhere,
+# must make byte-identical packages.
 # Usage: tests/package_check.sh LINUX-BUILD-DIR AARCH64-BUILD-DIR [WINDOWS-BUILD-DIR]
 set -euo pipefail
+unset REPLAYGEN_JAR  # the scripts compared name the fixed jar
 linux_build=$1 aarch64_build=$2 windows_build=${3:-}
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 example=$source_dir/examples/requests.txt
@@ -78,10 +78,6 @@ listing=$(dpkg-deb -c "$deb")
 for file in $manual usr/share/doc/replaygen/copyright usr/share/doc/replaygen/changelog.gz; do
   grep -q " \./$file\$" <<< "$listing" || fail ".deb holds no $file"
 done
-# Installed as minimal images install packages, without /usr/share/doc, the .deb still holds a name_jar.py that runs.
-mkdir -p "$work/root/var/lib/dpkg" && touch "$work/root/var/lib/dpkg/status"
-dpkg --root="$work/root" --force-depends --path-exclude='/usr/share/doc/*' -i "$deb" > /dev/null 2>&1 && cp "$work/expected" "$work/script.py" &&
-  python3 "$work/root/usr/share/replaygen/name_jar.py" "$work/script.py" /x.jar || fail "the .deb without its documents: no name_jar.py"
 if [ -f "$work/deb/$manual" ]; then
   if ! lint=$(mandoc -T lint -W warning "$work/deb/$manual" 2>&1) || [ -n "$lint" ]; then
     fail "the manual page does not pass the lint: $lint"

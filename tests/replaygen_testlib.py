@@ -1,5 +1,6 @@
 """Helpers shared by the tests that run the built replaygen."""
 import ast
+import os
 import re
 import subprocess
 import sys
@@ -11,6 +12,7 @@ PROLOGUE = (
     b"stdin = subprocess.PIPE,stdout = ff,shell=True)\n"
 )
 EPILOGUE = b"output1.stdin.close()\nff.close()\n"
+os.environ.pop("REPLAYGEN_JAR", None)  # a developer's own jar would change every script
 SKIP = 77  # the exit status that CTest takes for a skipped test
 TIME = "/usr/bin/time"  # GNU time, which measures a program's peak memory
 # Every byte a request's text can hold: all but the NUL and whitespace, which end it.
