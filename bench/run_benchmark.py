@@ -8,61 +8,16 @@ skips without.
 import argparse
 import filecmp
 import os
-import random
 import shutil
 import statistics
 import subprocess
 import tempfile
 import time
 
+from instruction_counts import COUNTED_REQUESTS, instructions_per_request, startup_instructions
+from workloads import WORKLOADS, write_workload
+
 TIME = "/usr/bin/time"
-COUNTED_REQUESTS = 200_000
-ESCAPE_ALPHABET = ["a", "b", '"', "\\", "\x01", "é", "x", "y", "z", "=", ";"]
-
-
-def usual_payload(rng):
-    return "id=%d;op=%d;arg=%d" % (rng.randrange(1000), rng.randrange(10), rng.randrange(100))
-
-
-def usual_requests(rng):
-    """Times rising by 0 to 1.3 s with one decimal; payloads like id=123;op=4;arg=17."""
-    tenths = 0
-    while True:
-        tenths += rng.randrange(14)
-        yield "[%d.%d]%s\n" % (tenths // 10, tenths % 10, usual_payload(rng))
-
-
-def decimal_requests(rng):
-    """Times with two or three decimals, rising by 0 to 1.35 s."""
-    thousandths = 0
-    while True:
-        thousandths += rng.choice([0, 50, 125, 250, 500, 1000, 1350])
-        whole, rest = divmod(thousandths, 1000)
-        time_text = "%d.%02d" % (whole, rest // 10) if rest % 10 == 0 else "%d.%03d" % (whole, rest)
-        yield "[%s]%s\n" % (time_text, usual_payload(rng))
-
-
-def escape_requests(rng):
-    """One-decimal times; payloads of 5 to 30 characters, many of them escaped."""
-    tenths = 0
-    while True:
-        tenths += rng.randrange(14)
-        payload = "".join(rng.choice(ESCAPE_ALPHABET) for _ in range(rng.randrange(5, 31)))
-        yield "[%d.%d]%s\n" % (tenths // 10, tenths % 10, payload)
-
-
-WORKLOADS = [  # name, requests, generator, seed
-    ("usual", 2_000_000, usual_requests, 4),
-    ("two/three decimals", 2_000_000, decimal_requests, 5),
-    ("escapes", 1_000_000, escape_requests, 6),
-]
-
-
-def write_workload(path, count, generator, seed):
-    requests = generator(random.Random(seed))
-    with open(path, "w", encoding="utf-8", newline="\n") as file:
-        for _ in range(count // 1000):
-            file.write("".join(next(requests) for _ in range(1000)))
 
 
 def run_timed(program, workload):
@@ -106,36 +61,6 @@ def bench_workload(name, workload, programs, runs, work):
     print(f"  ratio: {medians['naive baseline'] / medians['replaygen']:.1f}x")
 
 
-def instructions(program, workload, work):
-    """The instructions that one run of `program` on `workload` executes, as
-    valgrind's callgrind counts them, in an empty environment, whose size
-    the C library's start-up would count too."""
-    counts = os.path.join(work, "callgrind.out")
-    with open(workload, "rb") as stdin:
-        subprocess.run([shutil.which("valgrind"), "--tool=callgrind", f"--callgrind-out-file={counts}", program],
-                       stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True, env={})
-    with open(counts) as file:
-        return next(int(line.split()[1]) for line in file if line.startswith("summary:"))
-
-
-def startup_instructions(programs, work):
-    """A whole run on the bundled example, which start-up dominates."""
-    example = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples", "requests.txt")
-    print("instructions of a run on examples/requests.txt (valgrind --tool=callgrind, env -i):")
-    for who, program in programs.items():
-        if os.path.exists(program):
-            print(f"  {who:30} {instructions(program, example, work):,}")
-
-
-def instructions_per_request(replaygen, work):
-    workload = os.path.join(work, "counted.txt")
-    print(f"instructions per request on the first {COUNTED_REQUESTS:,} requests of each workload"
-          " (valgrind --tool=callgrind, env -i):")
-    for name, _, generator, seed in WORKLOADS:
-        write_workload(workload, COUNTED_REQUESTS, generator, seed)
-        print(f"  {name:20} {instructions(replaygen, workload, work) / COUNTED_REQUESTS:.0f}")
-
-
 def single_long_request(replaygen, work):
     workload = os.path.join(work, "long.txt")
     with open(workload, "wb") as file:
@@ -165,12 +90,16 @@ def main():
         if shutil.which("valgrind") is None:
             print("instructions: skipped, valgrind is not installed (apt-get install valgrind)")
         else:
-            startup_instructions({
-                "replaygen": programs["replaygen"],
-                "replaygen, static": os.path.join(args.build_dir, "static", "replaygen"),
-                "an empty static program": os.path.join(args.build_dir, "bench", "empty_static"),
-            }, work)
-            instructions_per_request(programs["replaygen"], work)
+            print("instructions of a run on examples/requests.txt (valgrind --tool=callgrind, env -i):")
+            for who, program in [("replaygen", programs["replaygen"]),
+                                 ("replaygen, static", os.path.join(args.build_dir, "static", "replaygen")),
+                                 ("an empty static program", os.path.join(args.build_dir, "bench", "empty_static"))]:
+                if os.path.exists(program):
+                    print(f"  {who:30} {startup_instructions(program, work):,}")
+            print(f"instructions per request on the first {COUNTED_REQUESTS:,} requests of each workload"
+                  " (valgrind --tool=callgrind, env -i):")
+            for name, count in instructions_per_request(programs["replaygen"], work):
+                print(f"  {name:20} {count:.0f}")
         single_long_request(programs["replaygen"], work)
 
 

@@ -3,6 +3,11 @@
 # stamps come from SOURCE_DATE_EPOCH, which is the commit's date unless the
 # caller sets it, so that two builds of one commit give the same bytes.
 if(CPACK_GENERATOR STREQUAL "TGZ")
+  # It is for any Linux of its processor: never with a program that needs the system's libraries.
+  if(CPACK_REPLAYGEN_NO_STATIC_PROGRAM)
+    message(FATAL_ERROR "No .tar.gz from this build, which could link no static program: "
+      "${CPACK_REPLAYGEN_NO_STATIC_PROGRAM}")
+  endif()
   set(CPACK_INSTALL_CMAKE_PROJECTS ${CPACK_REPLAYGEN_ARCHIVE_PROJECTS})
 endif()
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})

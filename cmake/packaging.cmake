@@ -55,6 +55,7 @@ set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb_staging.cmake)
 set(CPACK_REPLAYGEN_STRIP ${CMAKE_STRIP})
 set(CPACK_REPLAYGEN_PROGRAM ${CMAKE_INSTALL_BINDIR}/replaygen)
 set(CPACK_REPLAYGEN_LICENSE ${CMAKE_INSTALL_DOCDIR}/LICENSE)
+set(CPACK_REPLAYGEN_NO_STATIC_PROGRAM "${no_static_program}")
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 # Each package's program, and time stamps from SOURCE_DATE_EPOCH, so that
 # packages of one commit are the same bytes.

@@ -1,87 +1,137 @@
-# How the programs are linked on Linux, whatever static link a packager asks
-# for. Sets:
-# - packager_links_statically: the packager's flags link statically, in a
-#   variable that applies to this build (CMAKE_EXE_LINKER_FLAGS, which LDFLAGS
-#   fills, or its per-configuration variant) and in any spelling (-static,
-#   --static, -static-pie, --static-pie). The build then adds no flag of its
-#   own that changes how the C or C++ library is linked: two such flags make a
-#   program that cannot start, or no program at all.
-# - static_link: else the flag that links the .tar.gz's program statically,
-#   position-independent where such a program runs.
-# - program_link_options: the flags of replaygen itself, where it is not static.
-# Where a program can run at configure time, natively or under the cross
-# build's emulator, each way of linking must make one that runs; else
-# configuring stops, saying why.
-include(CheckCXXSourceCompiles)
-include(CheckCXXSourceRuns)
+# How the programs are linked on Linux, in each configuration that the build
+# makes (`build_configs`). Sets:
+# - static_configs: the configurations whose packager's flags link
+#   statically, in CMAKE_EXE_LINKER_FLAGS (which LDFLAGS fills) or the
+#   configuration's variant, in any spelling (-static, --static, -static-pie,
+#   --static-pie). There the build adds no flag of its own that changes how
+#   the C or C++ library is linked: two such flags make a program that cannot
+#   start, or no program at all.
+# - static_link: for the other configurations, the flag that links the
+#   .tar.gz's program statically, position-independent where such a program
+#   runs. Where none runs, it is empty, the build makes no static program,
+#   and `no_static_program` says why.
+# - static_link_options: static_link in the other configurations alone.
+# - program_link_options: the flags of replaygen itself in the other
+#   configurations.
+# Each way of linking is proven at configure time, linked as the build links,
+# the sanitizers' options too, and run, natively or under the cross build's
+# emulator, or only linked where no program can run here.
 
-# config_link_flags(RESULT CONFIG): the linker flags of configuration CONFIG, as a list.
-function(config_link_flags result config)
+# A cross build's tests, and its proofs, run under its emulator.
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+  list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 emulator)
+  find_program(REPLAYGEN_EMULATOR_FOUND ${emulator})
+  if(NOT REPLAYGEN_EMULATOR_FOUND AND REPLAYGEN_TESTS)
+    message(FATAL_ERROR "${emulator}, which runs this cross build's programs, is not found: install it "
+      "(Debian's qemu-user-static), or configure with -DREPLAYGEN_TESTS=OFF")
+  elseif(NOT REPLAYGEN_EMULATOR_FOUND)
+    unset(CMAKE_CROSSCOMPILING_EMULATOR)
+  endif()
+endif()
+
+# link_check(RUNS REASON CONFIG OPTION...): whether a C++ program, linked as
+# the build links configuration CONFIG, with the OPTIONs, runs, or, where none
+# can run here, links; else REASON says why, in the linker's words or by how
+# the program ended. Only a success is kept for the next configure, so that a
+# failure is tried again once its cause is mended.
+function(link_check runs reason config)
   string(TOUPPER "${config}" config)
-  separate_arguments(flags UNIX_COMMAND "${CMAKE_EXE_LINKER_FLAGS_${config}}")
-  set(${result} ${flags} PARENT_SCOPE)
-endfunction()
-
-separate_arguments(packager_link_flags UNIX_COMMAND "${CMAKE_EXE_LINKER_FLAGS}")
-foreach(config IN LISTS CMAKE_BUILD_TYPE CMAKE_CONFIGURATION_TYPES)
-  config_link_flags(flags ${config})
-  list(APPEND packager_link_flags ${flags})
-endforeach()
-config_link_flags(build_type_link_flags "${CMAKE_BUILD_TYPE}")
-set(packager_links_statically ${packager_link_flags})
-list(FILTER packager_links_statically INCLUDE REGEX "^--?static(-pie)?$")
-
-# links_and_runs(RESULT OPTION...): whether a C++ program, linked with the
-# packager's flags for this build's configuration and the OPTIONs, runs, or,
-# where none can run here, links. Each set of flags is tried once.
-function(links_and_runs result)
-  set(CMAKE_REQUIRED_LINK_OPTIONS ${build_type_link_flags} ${ARGN})
-  string(MD5 flags_key "${CMAKE_EXE_LINKER_FLAGS} ${CMAKE_REQUIRED_LINK_OPTIONS}")
-  string(SUBSTRING ${flags_key} 0 8 flags_key)
-  string(MAKE_C_IDENTIFIER "REPLAYGEN_LINKED${ARGN}_${flags_key}" key)
+  separate_arguments(options UNIX_COMMAND "${CMAKE_EXE_LINKER_FLAGS_${config}}")
+  get_directory_property(build_options LINK_OPTIONS)
+  list(APPEND options ${build_options} ${ARGN})
+  string(MD5 key "${CMAKE_CXX_COMPILER};${CMAKE_CXX_FLAGS};${CMAKE_EXE_LINKER_FLAGS};${options}")
+  set(key REPLAYGEN_LINK_RUNS_${key})
+  set(${runs} TRUE PARENT_SCOPE)
+  if(${key})
+    return()
+  endif()
   set(program "#include <string>\nint main(int argc, char**) { return std::string(argc, 'x').size() != 1; }\n")
+  set(exit_code 0)
   if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
-    check_cxx_source_compiles("${program}" ${key})
+    try_compile(linked SOURCE_FROM_CONTENT link_check.cpp "${program}" NO_CACHE LINK_OPTIONS ${options}
+      OUTPUT_VARIABLE output)
   else()
-    check_cxx_source_runs("${program}" ${key})
+    try_run(exit_code linked SOURCE_FROM_CONTENT link_check.cpp "${program}" NO_CACHE LINK_OPTIONS ${options}
+      COMPILE_OUTPUT_VARIABLE output RUN_OUTPUT_VARIABLE run_output)
   endif()
-  # 1 where it did; a failed run leaves no false constant but its reason.
-  if("${${key}}" STREQUAL "1")
-    set(${result} TRUE PARENT_SCOPE)
+  string(JOIN " " shown_options ${CMAKE_EXE_LINKER_FLAGS} ${options})
+  if(NOT linked)
+    string(REGEX MATCH "[^\n]*(error: |: cannot |undefined reference)[^\n]*" complaint "${output}")
+    set(${reason} "linked with ${shown_options}, a program does not link: ${complaint}" PARENT_SCOPE)
+  elseif(exit_code STREQUAL "FAILED_TO_RUN")
+    set(${reason} "linked with ${shown_options}, a program does not run: ${run_output}" PARENT_SCOPE)
+  elseif(exit_code)
+    set(${reason} "linked with ${shown_options}, a program exits with status ${exit_code}" PARENT_SCOPE)
   else()
-    set(${result} FALSE PARENT_SCOPE)
+    set(${key} TRUE CACHE INTERNAL "")
+    return()
   endif()
+  set(${runs} FALSE PARENT_SCOPE)
 endfunction()
+
+# in_configs(RESULT CONFIGS OPTION...): each OPTION in the CONFIGS alone.
+function(in_configs result configs)
+  string(JOIN "," configs ${configs})
+  list(TRANSFORM ARGN REPLACE "^.+$" "$<$<CONFIG:${configs}>:\\0>" OUTPUT_VARIABLE options)
+  set(${result} ${options} PARENT_SCOPE)
+endfunction()
+
+set(static_configs "")
+set(other_configs "")
+foreach(config IN LISTS build_configs)
+  string(TOUPPER "${config}" upper_config)
+  separate_arguments(flags UNIX_COMMAND "${CMAKE_EXE_LINKER_FLAGS} ${CMAKE_EXE_LINKER_FLAGS_${upper_config}}")
+  list(FILTER flags INCLUDE REGEX "^--?static(-pie)?$")
+  if(flags)
+    list(APPEND static_configs ${config})
+  else()
+    list(APPEND other_configs ${config})
+  endif()
+endforeach()
+
+foreach(config IN LISTS static_configs)
+  link_check(packager_static_runs reason ${config})
+  if(NOT packager_static_runs)
+    message(FATAL_ERROR "The ${config} build links statically, as its linker flags ask, and that makes no "
+      "program: ${reason}")
+  endif()
+endforeach()
 
 set(static_link "")
+set(no_static_program "")
 set(program_link_options "")
-if(packager_links_statically)
-  links_and_runs(packager_static_runs)
-  if(NOT packager_static_runs)
-    string(JOIN " " shown_flags ${packager_link_flags})
-    message(FATAL_ERROR "A program linked with this build's linker flags (${shown_flags}) does not run, "
-      "though the build adds no flag of its own to them: link statically with -static alone")
-  endif()
-elseif(NOT REPLAYGEN_SANITIZE AND NOT REPLAYGEN_FUZZ)
+if(other_configs)
+  # A flag serves where it runs in every configuration; the last that fails says why none serves.
   foreach(flag -static-pie -static)
-    links_and_runs(flag_runs ${flag})
+    foreach(config IN LISTS other_configs)
+      link_check(flag_runs reason ${config} ${flag})
+      if(NOT flag_runs)
+        string(APPEND no_static_program "${reason}; ")
+        break()
+      endif()
+    endforeach()
     if(flag_runs)
       set(static_link ${flag})
+      set(no_static_program "")
       break()
     endif()
   endforeach()
-  if(NOT static_link)
-    message(FATAL_ERROR "Neither -static-pie nor -static makes a program that runs: the .tar.gz's program "
-      "needs one; install the static C library (Debian's libc6-dev) or its cross counterpart")
+  if(no_static_program)
+    string(REGEX REPLACE "; $" "" no_static_program "${no_static_program}")
+    message(WARNING "No static program for the .tar.gz, which cpack will not make: ${no_static_program}")
   endif()
   # The .deb's program: linked to the system's C library, which the package
   # depends on, but not to the C++ library, whose symbols it would otherwise
-  # bind at every start.
-  if(NOT CMAKE_CROSSCOMPILING)
-    set(program_link_options -static-libstdc++ -static-libgcc)
-    links_and_runs(program_runs ${program_link_options})
-    if(NOT program_runs)
-      message(FATAL_ERROR "A program linked with ${program_link_options} does not run")
-    endif()
+  # bind at every start. A build for the sanitizers or the fuzzer is no
+  # package's.
+  if(NOT CMAKE_CROSSCOMPILING AND NOT REPLAYGEN_SANITIZE AND NOT REPLAYGEN_FUZZ)
+    foreach(config IN LISTS other_configs)
+      link_check(program_runs reason ${config} -static-libstdc++ -static-libgcc)
+      if(NOT program_runs)
+        message(FATAL_ERROR "The program of the ${config} build cannot be linked as the .deb's is: ${reason}")
+      endif()
+    endforeach()
+    in_configs(program_link_options "${other_configs}" -static-libstdc++ -static-libgcc)
   endif()
 endif()
+in_configs(static_link_options "${other_configs}" ${static_link})
