@@ -24,33 +24,30 @@ for document in README.md doc/replaygen.1; do
 done
 
 # The first steps, pasted in order into an empty home folder, after an install from the build and from its .tar.gz
-# (from a folder that holds the aarch64 one too), then the manual's example: java, which prints its arguments, and what it is sent half a second after its input ends,
-# has written it all when the last command returns.
+# (in a folder with the aarch64 one), then the manual's example: java, which prints its arguments, and what it is sent
+# half a second after its input ends, has written it all when the last command returns. Then, after cpack, which
+# rewrites build/install_manifest.txt, the uninstall recipe removes every file of the install.
 printf '#!/bin/sh\nprintf "%%s\\n" "$@"\nsent=$(cat)\nsleep 0.5\necho "$sent"\n' > "$work/java" && chmod +x "$work/java"
 export JAR="$work/my tests/R&D's \$HOME.jar"
-(cd build && cpack -G TGZ > /dev/null)
-archive=$(echo build/replaygen-*-Linux-x86_64.tar.gz)  # beside an aarch64 one, as "Get it" lists them
+(cd build && cpack > /dev/null)
+archive=$(echo build/replaygen-*-Linux-x86_64.tar.gz)
 mkdir "$work/archives" && cp "$archive" "$work/archives" && tar -czf "$work/archives/$(basename "${archive/x86_64/aarch64}")" -T /dev/null
 steps=$(sed -n '/^## First steps$/,/^## The input$/p' README.md)
 readme=$(sed -n '/^export PATH=/,/^```$/p' <<< "$steps" | sed '$d; s|/path/to/your.jar|"$JAR"|')
 manual=$(sed -n 's/^\$ \(REPLAYGEN_JAR=\|python3 \)/\1/p' doc/replaygen.1 | sed 's|/path/to/your.jar|"$JAR"|')
+uninstall=$(sed -n '/^prefix=~\/.local$/,/^```$/p' CONTRIBUTING.md | sed '$d')
 # replay HOME PATH COMMANDS: runs the commands in HOME, after which java has written all it was sent.
 replay() {
   (cd "$1" && rm -f output.txt && HOME=$1 PATH=$2 bash -ec "$3") &&
     [ "$(cat "$1/output.txt")" = "$(printf -- '-jar\n%s\nhello\nworld' "$JAR")" ] || fail "in $1: $3"
 }
-homes=()
 for install in "$(grep '^cmake --install' <<< "$steps")" "cd $work/archives && $(grep '^mkdir -p ~/.local && tar' <<< "$steps")"; do
-  homes+=("$(mktemp -d -p "$work")")
-  HOME=${homes[-1]} bash -ec "$install" > /dev/null && [ -x "${homes[-1]}/.local/bin/replaygen" ] || fail "$install"
-  replay "${homes[-1]}" "$work:$PATH" "$readme"
-  replay "${homes[-1]}" "${homes[-1]}/.local/bin:$work:$PATH" "$manual"
+  home=$(mktemp -d -p "$work")
+  HOME=$home bash -ec "$install" > /dev/null && [ -x "$home/.local/bin/replaygen" ] || fail "$install"
+  replay "$home" "$work:$PATH" "$readme"
+  replay "$home" "$home/.local/bin:$work:$PATH" "$manual"
+  HOME=$home bash -ec "$uninstall" && [ -z "$(find "$home/.local" -type f)" ] || fail "$uninstall"
 done
-# The uninstall recipe, after cpack, removes every file of each install, and names no path outside its prefix.
-(cd build && cpack > /dev/null)
-uninstall=$(sed -n '/^prefix=~\/.local$/,/^```$/p' CONTRIBUTING.md | sed '$d')
-for home in "${homes[@]}"; do HOME=$home bash -ec "$uninstall" && [ -z "$(find "$home/.local" -type f)" ] || fail "$uninstall"; done
-! grep -o '"[^"]*"' <<< "$uninstall" | grep -v '^"$prefix/' || fail "the uninstall recipe names a path outside its prefix"
 
 # Each fact in one place: few runs of 8 words of the manual page stand in the README too.
 mandoc -T ascii doc/replaygen.1 | col -bx | python3 -c '

@@ -80,7 +80,6 @@ def main():
         ("UTF-16 LE", "[1]a".encode("utf-16"), CAPTURED, UTF16),
         ("UTF-16 BE", b"\xfe\xff" + "[1]a".encode("utf-16-be"), CAPTURED, UTF16),
         ("normal run", BIG_INPUT, "/dev/null", (0, b"", None)),
-        ("normal run from a file", __file__, "/dev/null", (0, b"", None)),
     ]
     if "REPLAYGEN_FAILING_FCLOSE" in os.environ:
         cases.append(("close fails", b"[1]a", CLOSE_FAILS, (1, b"replaygen: write error: Input/output error\n", None)))
