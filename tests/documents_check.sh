@@ -4,7 +4,6 @@
 # each run in a real replay, and how much of the manual page the README repeats.
 # Usage: tests/documents_check.sh, after the README's build into build/
 set -euo pipefail
-unset REPLAYGEN_JAR  # the examples name the fixed jar
 cd "$(dirname "$0")/.."
 export PATH="$PWD/build:$PATH"
 work=$(mktemp -d)
@@ -23,10 +22,9 @@ for document in README.md doc/replaygen.1; do
     fail "$document's example is not the program's"
 done
 
-# The first steps, pasted in order into an empty home folder, after an install from the build and from its .tar.gz
-# (in a folder with the aarch64 one), then the manual's example: java, which prints its arguments, and what it is sent
-# half a second after its input ends, has written it all when the last command returns. Then, after cpack, which
-# rewrites build/install_manifest.txt, the uninstall recipe removes every file of the install.
+# The first steps, pasted in order into an empty home folder, after an install from the build and from its .tar.gz (beside
+# the aarch64 one), then the manual's example: java, which prints its arguments, and what it is sent half a second after
+# its input ends, has written it all when the last command returns. After cpack, the uninstall recipe removes it all.
 printf '#!/bin/sh\nprintf "%%s\\n" "$@"\nsent=$(cat)\nsleep 0.5\necho "$sent"\n' > "$work/java" && chmod +x "$work/java"
 export JAR="$work/my tests/R&D's \$HOME.jar"
 (cd build && cpack > /dev/null)

@@ -1,8 +1,7 @@
-"""How each run ends: a failed write, read or close is reported with status 1, UTF-16
-input is refused before anything is written, a closed output pipe ends the program by
-SIGPIPE as it ends any filter (unless SIGPIPE is ignored), one end of file typed at a
-terminal ends the input, which a note says how to end, and a good run from a file or
-pipe says nothing on standard error."""
+"""How each run ends: a failed write, read or close is reported with status 1, UTF-16 input is refused before
+anything is written, a closed output pipe ends the program by SIGPIPE as it ends any filter (unless SIGPIPE is
+ignored), one end of file typed at a terminal, which a note says how to end, ends the input, and a good run from a
+file or pipe says nothing on standard error."""
 import os
 import pty
 import signal

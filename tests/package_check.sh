@@ -9,7 +9,6 @@
 # must make byte-identical packages.
 # Usage: tests/package_check.sh LINUX-BUILD-DIR AARCH64-BUILD-DIR [WINDOWS-BUILD-DIR]
 set -euo pipefail
-unset REPLAYGEN_JAR  # the scripts compared name the fixed jar
 linux_build=$1 aarch64_build=$2 windows_build=${3:-}
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 example=$source_dir/examples/requests.txt

@@ -1,6 +1,5 @@
-"""REPLAYGEN_JAR on a table of paths: java gets -jar and the path made absolute, byte for byte, from the script run for
-real with a java that writes out its arguments, or as cmd.exe hands on the Windows build's line 5; a path that build
-cannot carry gets status 1, one line that names REPLAYGEN_JAR, and no script."""
+"""REPLAYGEN_JAR on a table of paths: java gets -jar and the path made absolute, byte for byte, run for real by python3
+and sh (for the Windows build, as cmd.exe reads line 5); a path that build refuses gets status 1, one line, no script."""
 import ast, os, re, shlex, subprocess, sys, tempfile
 from replaygen_testlib import check, replaygen_command, run
 
@@ -33,8 +32,8 @@ with tempfile.TemporaryDirectory() as folder:
         jar = b"C:" + jar.replace(b"/", b"\\") if windows and jar[:1] == b"/" else jar
         result = run(replaygen, b"[0]a", cwd=folder, env=dict(os.environ, REPLAYGEN_JAR=jar))
         if windows and windows_refuses:
-            refused = result.stderr.count(b"\n") == 1 and b"REPLAYGEN_JAR" in result.stderr
-            check(result.returncode == 1 and not result.stdout and refused, f"{jar}: {result}")
+            said = (result.returncode, result.stdout, result.stderr.count(b"\n"), b"REPLAYGEN_JAR" in result.stderr)
+            check(said == (1, b"", 1, True), f"{jar}: {result}")
             continue
         absolute = jar if jar[:2] == b"C:" else os.path.join(folder.encode(), jar)  # the folder on Z: to wine
         absolute = b"Z:" + absolute.replace(b"/", b"\\") if windows and absolute[:1] == b"/" else absolute

@@ -5,7 +5,6 @@
 # output pipe closed early as a broken pipe.
 # Usage: tests/windows_check.sh LINUX-REPLAYGEN WINDOWS-REPLAYGEN.EXE
 set -euo pipefail
-unset REPLAYGEN_JAR  # the scripts compared name the fixed jar
 linux=$1 windows=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
