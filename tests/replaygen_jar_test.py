@@ -18,15 +18,16 @@ def sh_words(script, folder):
     with open(os.path.join(folder, "replay.py"), "wb") as file:
         file.write(script)
     env = dict(os.environ, PATH=folder + os.pathsep + os.environ["PATH"], LC_ALL="C")  # its java first
-    subprocess.run([sys.executable, "replay.py"], cwd=folder, env=env, check=True, timeout=60)
-    return open(os.path.join(folder, "java.args"), "rb").read().split(b"\0")[:-1]
+    # The script does not wait for java; its standard error, shared with java, ends when java does.
+    replay = subprocess.run([sys.executable, "replay.py"], cwd=folder, env=env, check=True, timeout=60, capture_output=True)
+    return replay.stderr.split(b"\0")[:-1]
 
 
 replaygen, windows = replaygen_command(), sys.argv[-1].endswith(".exe")
 check(run(replaygen, b"[0]a", env=dict(os.environ, REPLAYGEN_JAR="")).stdout == run(replaygen, b"[0]a").stdout, "empty")
 with tempfile.TemporaryDirectory() as folder:
     with open(os.path.join(folder, "java"), "w") as java:
-        java.write('#!/bin/sh\nprintf "%s\\0" "$@" > "$0.args"\ncat > /dev/null\n')
+        java.write('#!/bin/sh\nprintf "%s\\0" "$@" >&2\ncat > /dev/null\n')
     os.chmod(java.name, 0o755)
     for jar, windows_refuses in CASES:
         jar = b"C:" + jar.replace(b"/", b"\\") if windows and jar[:1] == b"/" else jar
