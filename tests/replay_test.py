@@ -6,9 +6,8 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
-from replaygen_testlib import SKIP, TEXT_BYTES, check, replaygen_command, run
+from replaygen_testlib import SKIP, TEXT_BYTES, check, replaygen_command, run, run_script
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -38,17 +37,10 @@ def replay(replaygen, bin_dir, requests):
     pairs that the echo program received."""
     script = run(replaygen, requests).stdout
     with tempfile.TemporaryDirectory() as folder:
-        with open(os.path.join(folder, "replay.py"), "wb") as file:
-            file.write(script)
-        env = dict(os.environ, PATH=bin_dir + os.pathsep + os.environ["PATH"])
-        subprocess.run([sys.executable, "replay.py"], cwd=folder, env=env, check=True, timeout=120)
-        # The script does not wait for java; its output file tells when it is done.
-        output = os.path.join(folder, "output.txt")
-        deadline = time.monotonic() + 60
-        while not open(output, "rb").read().endswith(b"end\n"):
-            check(time.monotonic() < deadline, "the echo program did not finish")
-            time.sleep(0.05)
-        lines = open(output).read().split("\n")[:-2]
+        run_script(script, folder, bin_dir)
+        output = open(os.path.join(folder, "output.txt")).read()
+        check(output.endswith("end\n"), "the echo program did not finish")
+        lines = output.split("\n")[:-2]
     return [(int(ms), bytes.fromhex(hex_line)) for ms, hex_line in (line.split(" ") for line in lines)]
 
 

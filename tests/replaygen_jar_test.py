@@ -1,7 +1,7 @@
 """REPLAYGEN_JAR on a table of paths: java gets -jar and the path made absolute, byte for byte, run for real by python3
 and sh (for the Windows build, as cmd.exe reads line 5); a path that build refuses gets status 1, one line, no script."""
-import ast, os, re, shlex, subprocess, sys, tempfile
-from replaygen_testlib import check, replaygen_command, run
+import ast, os, re, shlex, sys, tempfile
+from replaygen_testlib import check, replaygen_command, run, run_script
 
 CASES = [  # a path (for the Windows build from C:, with "\" for "/"), and whether the Windows build refuses it
     (b"/opt/my tests/R&D's $HOME `id`.jar", 0), (b"-version", 0), (b"/a\\b\\", 0), (b"/" + b"x" * 4000, 0),
@@ -14,13 +14,8 @@ def cmd_exe_words(script):
     return [re.sub(r'(\\+)"', lambda m: m[1][: len(m[1]) // 2], word).strip('"').encode() for word in words[1:]]
 
 
-def sh_words(script, folder):
-    with open(os.path.join(folder, "replay.py"), "wb") as file:
-        file.write(script)
-    env = dict(os.environ, PATH=folder + os.pathsep + os.environ["PATH"], LC_ALL="C")  # its java first
-    # The script does not wait for java; its standard error, shared with java, ends when java does.
-    replay = subprocess.run([sys.executable, "replay.py"], cwd=folder, env=env, check=True, timeout=60, capture_output=True)
-    return replay.stderr.split(b"\0")[:-1]
+def sh_words(script, folder):  # as its java gives them
+    return run_script(script, folder, folder, timeout=60, LC_ALL="C").split(b"\0")[:-1]
 
 
 replaygen, windows = replaygen_command(), sys.argv[-1].endswith(".exe")

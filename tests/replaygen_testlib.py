@@ -34,6 +34,17 @@ def run(replaygen, data, **options):
     return subprocess.run(replaygen, input=data, capture_output=True, check=False, **options)
 
 
+def run_script(script, folder, java_folder, timeout=120, **env):
+    """Runs `script` by this Python in `folder`, the java in `java_folder` first on PATH, until java ends too, and
+    returns their standard error: the script does not wait for java, but what they share is read until both close it."""
+    with open(os.path.join(folder, "replay.py"), "wb") as file:
+        file.write(script)
+    env = dict(os.environ, PATH=java_folder + os.pathsep + os.environ["PATH"], **env)
+    result = subprocess.run([sys.executable, "replay.py"], cwd=folder, env=env, timeout=timeout, stderr=subprocess.PIPE)
+    check(result.returncode == 0, f"the script failed: {result.stderr.decode(errors='replace')}")
+    return result.stderr
+
+
 def tokens(data):
     """The request tokens: each word of input up to a NUL, which ends the token; what a
     token sends is its bytes after the first ']'."""
